@@ -1,0 +1,32 @@
+#!/bin/sh
+# Installs the Debian packages the program, its tests and its benchmarks need.
+# Idempotent: does nothing (and touches no network) when everything is present.
+set -eu
+
+usage=${1:-test}
+packages="cmake g++ make pkg-config qt6-base-dev libsqlite3-dev sqlite3 fonts-wine"
+case "$usage" in
+    run) ;;
+    test) packages="$packages xvfb xauth xdotool openbox x11-utils imagemagick libbenchmark-dev" ;;
+    *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
+
+missing=""
+for p in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+# A machine that has never fetched the package lists has an empty lists folder.
+if [ -z "$(ls /var/lib/apt/lists/ 2>/dev/null | grep -v -e '^lock$' -e '^partial$' -e '^auxfiles$')" ] \
+   || ! $SUDO apt-get install -y --no-install-recommends $missing; then
+    $SUDO apt-get update
+    $SUDO apt-get install -y --no-install-recommends $missing
+fi
