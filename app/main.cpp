@@ -1,0 +1,55 @@
+#include "ui/main/tform1.h"
+#include "ui/viewer/tform2.h"
+
+#include "platform/designfont.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool haveDisplay()
+{
+    const char *platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform)
+        return true;
+    return (std::getenv("DISPLAY") && *std::getenv("DISPLAY"))
+           || (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
+}
+
+// Yes and No and the other standard buttons in the system's language, where Qt's own
+// translations are installed.
+void loadToolkitTranslations(QApplication &app, QTranslator &translator)
+{
+    if (translator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&translator);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!haveDisplay()) {
+        std::fputs("Tarnivel: nincs grafikus képernyő (a DISPLAY nincs beállítva).\n"
+                   "Tarnivel: no graphical display (DISPLAY is not set).\n",
+                   stderr);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QTranslator translator;
+    loadToolkitTranslations(app, translator);
+    platform::loadDesignFonts();
+
+    TForm1 form1;
+    TForm2 form2(form1.DataSource1(), &form1);
+    form1.setViewer(&form2);
+
+    form1.show();
+    return app.exec();
+}

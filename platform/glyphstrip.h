@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+namespace platform {
+
+// A button picture in the classic form: a strip of 32 x 16 pixels in the 16 standard colours
+// holding two 16 x 16 images side by side, the left one drawn while the button is enabled,
+// the right one while it is disabled. The colour of the bottom-left pixel is transparent.
+//
+// Rows are 32 characters each, one per pixel, in this palette:
+//   k black  m maroon  g green  o olive  n navy  p purple  t teal  s silver (light grey)
+//   d grey (dark grey)  r red  l lime  y yellow  b blue  f fuchsia  c cyan  w white
+QImage glyphStripImage(const char *const rows[16]);
+QIcon glyphStripIcon(const char *const rows[16]);
+
+} // namespace platform

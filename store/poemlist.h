@@ -1,0 +1,122 @@
+#pragma once
+
+#include "statement.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+namespace store {
+
+class Connection;
+
+// The program's one result set of poems: the open result of one statement over the
+// anthology, read from the engine in batches as its observers need rows, with one current
+// row and the at-start and at-end flags. Every observer follows it through its signals.
+class PoemList : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int batchSize = 50;
+
+    explicit PoemList(QObject *parent = nullptr);
+    ~PoemList() override;
+
+    void setConnection(Connection *connection);
+
+    // The statement survives closing. A search term reaches the engine only as the bound
+    // value of the statement's parameter, never as part of its text.
+    QString statement() const { return m_statement; }
+    std::optional<QString> boundValue() const { return m_boundValue; }
+    void clearStatement();
+    void setStatement(const QString &sql, std::optional<QString> boundValue = std::nullopt);
+
+    // Runs the statement and places the list on its first row. Throws EngineError; the list
+    // then stays closed.
+    void open();
+    void close();
+    bool isOpen() const { return m_open; }
+
+    // Rows read so far; more may follow while canFetchMore() holds.
+    int rowCount() const { return int(m_rows.size()); }
+    bool canFetchMore() const { return m_cursor.has_value(); }
+    void fetchMore();
+    bool isEmpty() const { return m_rows.empty(); }
+
+    QString title(int row) const { return m_rows.at(size_t(row)).title; }
+    QString date(int row) const { return m_rows.at(size_t(row)).date; }
+    qint64 id(int row) const { return m_rows.at(size_t(row)).id; }
+    QString text(int row) const;
+
+    // The current row's field by column name (CIM, VERS, DATUM, FOTO, AZ); invalid when
+    // there is no current row.
+    QVariant field(const QString &name) const;
+
+    int currentRow() const { return m_current; }
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    void first();
+    void prior();
+    void next();
+    void last();
+    // A move over several rows, as when the user picks a row in a grid.
+    void moveTo(int row);
+
+    // Total number of rows of the open statement, counted by the engine on first request
+    // and held until the list closes; 0 while closed. Throws EngineError.
+    qint64 poemCount();
+
+Q_SIGNALS:
+    // Opened, closed or replaced: observers re-read everything.
+    void stateChanged();
+    void rowsAboutToBeAppended(int first, int last);
+    void rowsAppended(int first, int last);
+    // The current row or the flags changed.
+    void currentChanged();
+    // Around every statement the engine runs for the list.
+    void statementStarted();
+    void statementFinished();
+
+private:
+    struct Row
+    {
+        QString title;
+        QString date;
+        qint64 id = 0;
+    };
+    struct Columns
+    {
+        int title = -1;
+        int date = -1;
+        int id = -1;
+    };
+
+    bool fetchBatch();
+    bool ensureRow(int row);
+    void fetchAll();
+    Statement prepare(const QString &sql) const;
+    void setCurrent(int row, bool bof, bool eof);
+
+    Connection *m_connection = nullptr;
+    QString m_statement;
+    std::optional<QString> m_boundValue;
+
+    bool m_open = false;
+    std::optional<Statement> m_cursor;
+    Columns m_columns;
+    std::vector<Row> m_rows;
+    int m_current = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    std::optional<qint64> m_count;
+
+    mutable std::optional<Statement> m_textLookup;
+    mutable qint64 m_cachedTextId = -1;
+    mutable QString m_cachedText;
+};
+
+} // namespace store

@@ -1,0 +1,39 @@
+#include "poemqueries.h"
+
+#include "poemlist.h"
+
+namespace store {
+
+QString browseStatement()
+{
+    return QStringLiteral("Select * from tbl_Data");
+}
+
+QString searchStatement()
+{
+    return QStringLiteral("Select * FROM tbl_Data WHERE CIM like ?1 or DATUM like ?1 or VERS like ?1");
+}
+
+QString searchPattern(const QString &term)
+{
+    return QLatin1Char('%') + term + QLatin1Char('%');
+}
+
+void showAllPoems(PoemList &list)
+{
+    list.close();
+    list.clearStatement();
+    list.setStatement(browseStatement());
+    list.open();
+}
+
+void searchPoems(PoemList &list, const QString &term)
+{
+    const QString pattern = searchPattern(term);
+    list.close();
+    list.clearStatement();
+    list.setStatement(searchStatement(), pattern);
+    list.open();
+}
+
+} // namespace store

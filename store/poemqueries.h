@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace store {
+
+class PoemList;
+
+// The statement that lists every poem, in the order of writing.
+QString browseStatement();
+
+// The statement that finds the poems whose title, date or text contains a term. The term
+// is never part of the text: it reaches the engine as the bound value searchPattern(term).
+QString searchStatement();
+QString searchPattern(const QString &term);
+
+// Re-open the list on every poem, or on the poems that contain term (used as typed).
+// Engine errors pass to the caller; the list then stays closed.
+void showAllPoems(PoemList &list);
+void searchPoems(PoemList &list, const QString &term);
+
+} // namespace store

@@ -1,0 +1,91 @@
+#include "dbgrid.h"
+
+#include "poemtablemodel.h"
+
+#include "platform/designfont.h"
+#include "store/poemlist.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace {
+constexpr int gridRowHeight = 18;
+constexpr int indicatorWidth = 12;
+} // namespace
+
+DBGrid::DBGrid(store::PoemList &list, PoemTableModel *model, QWidget *parent)
+    : QTableView(parent), m_list(list)
+{
+    setModel(model);
+    setFont(platform::designFont(11));
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(SingleSelection);
+    setSelectionBehavior(SelectItems);
+    setShowGrid(true);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setCornerButtonEnabled(false);
+
+    QHeaderView *titles = horizontalHeader();
+    titles->setSectionsMovable(true);
+    titles->setSectionsClickable(true);
+    titles->setHighlightSections(false);
+    titles->setFont(platform::designFont(11, platform::Bold));
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setStretchLastSection(false);
+    titles->resizeSection(PoemTableModel::TitleColumn, 410);
+    titles->resizeSection(PoemTableModel::DateColumn, 220);
+    // A click on a title only shows it pressed; it selects no column and moves no row.
+    disconnect(titles, &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(titles, &QHeaderView::sectionEntered, this, nullptr);
+
+    QHeaderView *indicator = verticalHeader();
+    indicator->setSectionResizeMode(QHeaderView::Fixed);
+    indicator->setDefaultSectionSize(gridRowHeight);
+    indicator->setMinimumSectionSize(gridRowHeight);
+    indicator->setFixedWidth(indicatorWidth);
+    indicator->setHighlightSections(false);
+
+    for (QWidget *w : {viewport(), titles->viewport(), indicator->viewport(),
+                       static_cast<QWidget *>(titles), static_cast<QWidget *>(indicator)})
+        w->installEventFilter(this);
+
+    connect(&m_list, &store::PoemList::stateChanged, this, &DBGrid::followList);
+    connect(&m_list, &store::PoemList::currentChanged, this, &DBGrid::followList);
+    followList();
+}
+
+bool DBGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            Q_EMIT dblClick();
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (!m_following && current.isValid())
+        m_list.moveTo(current.row());
+}
+
+void DBGrid::followList()
+{
+    const int row = m_list.currentRow();
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    const QModelIndex index = row >= 0 ? model()->index(row, column) : QModelIndex();
+    m_following = true;
+    if (index.isValid()) {
+        setCurrentIndex(index);
+        scrollTo(index);
+    } else {
+        selectionModel()->clearCurrentIndex();
+    }
+    m_following = false;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QTableView>
+
+namespace store {
+class PoemList;
+}
+
+class PoemTableModel;
+
+// The poem list grid: shows the rows of the list, follows its current row and moves it when
+// the user picks another row. A left double click anywhere on it is reported as one event.
+class DBGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    DBGrid(store::PoemList &list, PoemTableModel *model, QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void dblClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    void followList();
+
+    store::PoemList &m_list;
+    bool m_following = false;
+};

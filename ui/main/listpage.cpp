@@ -1,0 +1,32 @@
+#include "tform1.h"
+
+#include "dbgrid.h"
+#include "poemtablemodel.h"
+#include "ui/viewer/tform2.h"
+
+#include "platform/guarded.h"
+#include "platform/hints.h"
+
+#include <QPushButton>
+
+void TForm1::createListPage()
+{
+    m_gridModel = new PoemTableModel(FDQuery1, this);
+    DBGrid1 = new DBGrid(FDQuery1, m_gridModel, TabSheet1);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setGeometry(3, 3, 667, 479);
+    platform::applyHint(DBGrid1,
+                        QStringLiteral("Dupla klikk: megtekintés.|Dupla klikk: aktuális tétel megtekintése."),
+                        platform::ToolTip::Off);
+    connect(DBGrid1, &DBGrid::dblClick, this,
+            [this] { platform::guarded([this] { DBGrid1DblClick(); }); });
+}
+
+void TForm1::DBGrid1DblClick()
+{
+    if (!Form2)
+        return;
+    Form2->BitBtn1->setEnabled(false);
+    Form2->BitBtn2->setEnabled(false);
+    Form2->exec();
+}

@@ -1,0 +1,122 @@
+#include "poemtablemodel.h"
+
+#include "platform/designfont.h"
+#include "store/poemlist.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+// The row indicator: a small black triangle pointing at the current row.
+QPixmap indicatorPicture()
+{
+    QPixmap picture(8, 9);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    const QPoint triangle[] = {{2, 0}, {6, 4}, {2, 8}};
+    painter.drawPolygon(triangle, 3);
+    return picture;
+}
+
+} // namespace
+
+PoemTableModel::PoemTableModel(store::PoemList &list, QObject *parent)
+    : QAbstractTableModel(parent), m_list(list)
+{
+    connect(&m_list, &store::PoemList::stateChanged, this, &PoemTableModel::reset);
+    connect(&m_list, &store::PoemList::rowsAppended, this, [this](int first, int last) {
+        // The list announces rows only after reading them; the view learns of them here.
+        beginInsertRows({}, first, last);
+        m_rows = last + 1;
+        endInsertRows();
+    });
+    connect(&m_list, &store::PoemList::currentChanged, this, &PoemTableModel::markCurrent);
+    reset();
+}
+
+void PoemTableModel::reset()
+{
+    beginResetModel();
+    m_rows = m_list.rowCount();
+    m_marked = m_list.currentRow();
+    endResetModel();
+}
+
+void PoemTableModel::markCurrent()
+{
+    const int previous = m_marked;
+    m_marked = m_list.currentRow();
+    if (previous == m_marked)
+        return;
+    if (previous >= 0 && previous < m_rows)
+        Q_EMIT headerDataChanged(Qt::Vertical, previous, previous);
+    if (m_marked >= 0 && m_marked < m_rows)
+        Q_EMIT headerDataChanged(Qt::Vertical, m_marked, m_marked);
+}
+
+int PoemTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int PoemTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant PoemTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows || index.row() >= m_list.rowCount())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return index.column() == TitleColumn ? m_list.title(index.row())
+                                             : m_list.date(index.row());
+    case Qt::ForegroundRole:
+        return QColor(Qt::blue);
+    default:
+        return {};
+    }
+}
+
+QVariant PoemTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DecorationRole && section == m_marked) {
+            static const QPixmap indicator = indicatorPicture();
+            return indicator;
+        }
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        return section == TitleColumn ? QStringLiteral("Cím") : QStringLiteral("Készült");
+    case Qt::FontRole:
+        return platform::designFont(11, platform::Bold);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags PoemTableModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+bool PoemTableModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_list.canFetchMore();
+}
+
+void PoemTableModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid())
+        m_list.fetchMore();
+}

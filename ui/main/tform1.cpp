@@ -1,0 +1,250 @@
+#include "tform1.h"
+
+#include "dbgrid.h"
+#include "linklabel.h"
+#include "ui/viewer/tform2.h"
+
+#include "platform/accesskeys.h"
+#include "platform/datetimetext.h"
+#include "platform/designfont.h"
+#include "platform/guarded.h"
+#include "platform/hintrouter.h"
+#include "platform/hints.h"
+#include "platform/messages.h"
+#include "platform/screencursor.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+constexpr int clientWidth = 702;
+constexpr int clientHeight = 552;
+constexpr int statusBarHeight = 19;
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent), FDConnection1(m_anthology.connection()), FDQuery1(m_anthology.poems())
+{
+    setObjectName(QStringLiteral("Form1"));
+    FDQuery1.setObjectName(QStringLiteral("FDQuery1"));
+    createFrame();
+    createListPage();
+    createSearchPage();
+    createAboutPage();
+    createMenu();
+    createStatusBar();
+
+    m_waitPointer = new platform::DatabaseWaitPointer(this);
+    connect(&FDQuery1, &store::PoemList::statementStarted, m_waitPointer,
+            &platform::DatabaseWaitPointer::statementStarted);
+    connect(&FDQuery1, &store::PoemList::statementFinished, m_waitPointer,
+            &platform::DatabaseWaitPointer::statementFinished);
+    m_hintRouter = new platform::HintRouter([this](const QString &hint) { setHintPanel(hint); }, this);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { platform::guarded([this] { Timer1Timer(); }); });
+    Timer1->start();
+
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createFrame()
+{
+    setWindowTitle(QStringLiteral("Tarnivel összes költeménye:"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFont(platform::designFont(11));
+    setBackgroundRole(QPalette::Button);
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(clientWidth, clientHeight - statusBarHeight);
+    setCentralWidget(client);
+
+    PageControl1 = new QTabWidget(client);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(8, 8, 681, 514);
+    const QString pages[] = {QStringLiteral("Lexikon"), QStringLiteral("Keresés"),
+                             QStringLiteral("Bemutatkozás")};
+    QWidget **sheets[] = {&TabSheet1, &TabSheet2, &TabSheet3};
+    for (int i = 0; i < 3; ++i) {
+        *sheets[i] = new QWidget(PageControl1);
+        (*sheets[i])->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+        PageControl1->addTab(*sheets[i], pages[i]);
+    }
+}
+
+void TForm1::createMenu()
+{
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    const QStringList bar = platform::withAccessKeys({QStringLiteral("Lehetőségek")});
+    Lehetsgek1 = menuBar()->addMenu(bar.at(0));
+    Lehetsgek1->setObjectName(QStringLiteral("Lehetsgek1"));
+    Lehetsgek1->menuAction()->setObjectName(QStringLiteral("Lehetsgek1Action"));
+    platform::applyHint(Lehetsgek1->menuAction(), QStringLiteral("Kérem válasszon !"));
+
+    const QStringList items = platform::withAccessKeys(
+        {QStringLiteral("Lexikon"), QStringLiteral("Keresés"), QStringLiteral("Bemutatkozás"),
+         QString(), QStringLiteral("Kilépés")});
+    auto addItem = [this, &items](int index, const char *name, const QString &hint,
+                                  void (TForm1::*handler)()) {
+        QAction *action = Lehetsgek1->addAction(items.at(index));
+        action->setObjectName(QLatin1String(name));
+        platform::applyHint(action, hint);
+        connect(action, &QAction::triggered, this,
+                [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); });
+        return action;
+    };
+    Lexikon1 = addItem(0, "Lexikon1", QStringLiteral("Adatok megtekintése !"), &TForm1::Lexikon1Click);
+    Keress1 = addItem(1, "Keress1", QStringLiteral("Adatok keresése !"), &TForm1::Keress1Click);
+    Bemutatkozs1 = addItem(2, "Bemutatkozs1", QStringLiteral("Névjegy !"),
+                           &TForm1::Bemutatkozs1Click);
+    N1 = Lehetsgek1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    Kilps1 = addItem(4, "Kilps1", QStringLiteral("Program hasznáéatának befejezése !"),
+                     &TForm1::Kilps1Click);
+}
+
+void TForm1::createStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    bar->setFixedSize(clientWidth, statusBarHeight);
+    m_hintPanel = new QLabel(bar);
+    m_hintPanel->setObjectName(QStringLiteral("StatusBar1Panel0"));
+    m_hintPanel->setFixedWidth(500);
+    m_hintPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_clockPanel = new QLabel(bar);
+    m_clockPanel->setObjectName(QStringLiteral("StatusBar1Panel1"));
+    m_clockPanel->setFixedWidth(200);
+    m_clockPanel->setAlignment(Qt::AlignCenter);
+    bar->addWidget(m_hintPanel);
+    bar->addWidget(m_clockPanel);
+}
+
+void TForm1::setHintPanel(const QString &text)
+{
+    m_hintPanel->setText(text);
+}
+
+void TForm1::selectPage(int index)
+{
+    PageControl1->setCurrentIndex(index);
+}
+
+void TForm1::setVisible(bool visible)
+{
+    if (visible && !m_shown) {
+        m_shown = true;
+        platform::guarded([this] { FormShow(); });
+        if (m_startupFailed)
+            return; // the program is ending; the window never opens for use
+        adjustSize();
+        if (const QScreen *screen = this->screen()) {
+            const QRect area = screen->availableGeometry();
+            QRect frame = frameGeometry();
+            frame.moveCenter(area.center());
+            move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
+        }
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void TForm1::FormCreate() {}
+
+void TForm1::FormShow()
+{
+    OpenAnthology();
+    Edit1->clear();
+    Label12->setText(QStringLiteral("0"));
+    Label12->setText(QString::number(FDQuery1.poemCount()));
+    selectPage(0);
+}
+
+bool TForm1::OpenAnthology()
+{
+    const store::StartupFailure failure{
+        [](const QString &message) { platform::showPlainMessage(message); },
+        [this] {
+            m_startupFailed = true;
+            // Ends the program as soon as control is back in the event loop.
+            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); },
+                                      Qt::QueuedConnection);
+        }};
+    return m_anthology.open(v_prdir, failure);
+}
+
+void TForm1::CloseAnthology()
+{
+    m_anthology.close(v_prdir);
+}
+
+QMessageBox::StandardButton TForm1::ConfirmExit()
+{
+    m_hintPanel->setText(QStringLiteral("Program használatásan befejezése ?"));
+    return platform::askYesNo(this, QStringLiteral("Figyelem:"),
+                              QStringLiteral("Biztosan be kívánja fejezni a program használatát ?"));
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    platform::guarded([this, event] { FormClose(event); });
+}
+
+void TForm1::FormClose(QCloseEvent *event)
+{
+    if (ConfirmExit() == QMessageBox::No) {
+        event->ignore();
+        return;
+    }
+    m_hintPanel->clear();
+    CloseAnthology();
+    event->accept();
+    // The main window's close ends the program.
+    QCoreApplication::exit(0);
+}
+
+void TForm1::Kilps1Click()
+{
+    if (ConfirmExit() == QMessageBox::Yes) {
+        CloseAnthology();
+        QCoreApplication::exit(0);
+    }
+    m_hintPanel->clear();
+}
+
+void TForm1::Lexikon1Click()
+{
+    selectPage(0);
+}
+
+void TForm1::Keress1Click()
+{
+    selectPage(1);
+}
+
+void TForm1::Bemutatkozs1Click()
+{
+    selectPage(2);
+}
+
+void TForm1::Timer1Timer()
+{
+    m_clockPanel->setText(platform::dateTimeText(m_now()));
+}
