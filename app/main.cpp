@@ -1,3 +1,5 @@
+#include "beeicon.h"
+
 #include "ui/main/tform1.h"
 #include "ui/viewer/tform2.h"
 
@@ -45,6 +47,7 @@ int main(int argc, char *argv[])
     QTranslator translator;
     loadToolkitTranslations(app, translator);
     platform::loadDesignFonts();
+    app.setWindowIcon(beeIcon());
 
     TForm1 form1;
     TForm2 form2(form1.DataSource1(), &form1);

@@ -1,6 +1,8 @@
 #include "hintrouter.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusTipEvent>
 
 namespace platform {
@@ -19,8 +21,13 @@ bool HintRouter::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::StatusTip)
         return QObject::eventFilter(watched, event);
+    // While a menu is open only the menu speaks; the controls the pointer left behind do not.
+    const QWidget *popup = QApplication::activePopupWidget();
+    const bool fromMenu = qobject_cast<QMenu *>(watched) || qobject_cast<QMenuBar *>(watched);
+    if (popup && qobject_cast<const QMenu *>(popup) && !fromMenu)
+        return true;
     const QString hint = static_cast<QStatusTipEvent *>(event)->tip();
-    if (hint != m_current) {
+    if (m_paused == 0 && hint != m_current) {
         m_current = hint;
         m_sink(hint);
     }

@@ -23,12 +23,26 @@ public:
 
     QString currentHint() const { return m_current; }
 
+    // While a Pause lives, hints are neither followed nor passed on.
+    class Pause
+    {
+    public:
+        explicit Pause(HintRouter &router) : m_router(router) { ++m_router.m_paused; }
+        ~Pause() { --m_router.m_paused; }
+        Pause(const Pause &) = delete;
+        Pause &operator=(const Pause &) = delete;
+
+    private:
+        HintRouter &m_router;
+    };
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Sink m_sink;
     QString m_current;
+    int m_paused = 0;
 };
 
 } // namespace platform

@@ -56,8 +56,10 @@ std::optional<WorkingCopyFile> WorkingCopyFile::write(const QString &path, QByte
 {
     const QByteArray nativePath = QFile::encodeName(path);
     // No O_TRUNC here: the file may belong to a running copy of the program, and it must
-    // stay intact unless the lock below is ours.
-    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // stay intact unless the lock below is ours. O_NONBLOCK keeps a pipe of that name from
+    // blocking start-up until a reader appears; it does not affect a regular file.
+    const int fd = ::open(nativePath.constData(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0)
         return std::nullopt;
     WorkingCopyFile file(fd);

@@ -47,6 +47,13 @@ DBGrid::DBGrid(store::PoemList &list, PoemTableModel *model, QWidget *parent)
     indicator->setMinimumSectionSize(gridRowHeight);
     indicator->setFixedWidth(indicatorWidth);
     indicator->setHighlightSections(false);
+    // A press in the indicator column makes that row current, as a click on its cells does.
+    disconnect(indicator, &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(indicator, &QHeaderView::sectionEntered, this, nullptr);
+    connect(indicator, &QHeaderView::sectionPressed, this, [this](int row) {
+        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        setCurrentIndex(this->model()->index(row, column));
+    });
 
     for (QWidget *w : {viewport(), titles->viewport(), indicator->viewport(),
                        static_cast<QWidget *>(titles), static_cast<QWidget *>(indicator)})

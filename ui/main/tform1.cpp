@@ -12,12 +12,15 @@
 #include "platform/hints.h"
 #include "platform/messages.h"
 #include "platform/screencursor.h"
+#include "platform/terminate.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -43,6 +46,7 @@ TForm1::TForm1(QWidget *parent)
     createAboutPage();
     createMenu();
     createStatusBar();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     m_waitPointer = new platform::DatabaseWaitPointer(this);
     connect(&FDQuery1, &store::PoemList::statementStarted, m_waitPointer,
@@ -97,6 +101,9 @@ void TForm1::createMenu()
     Lehetsgek1->setObjectName(QStringLiteral("Lehetsgek1"));
     Lehetsgek1->menuAction()->setObjectName(QStringLiteral("Lehetsgek1Action"));
     platform::applyHint(Lehetsgek1->menuAction(), QStringLiteral("Kérem válasszon !"));
+    // The menu bar item's own hint shows as its drop-down opens.
+    connect(Lehetsgek1, &QMenu::aboutToShow, this,
+            [this] { Lehetsgek1->menuAction()->showStatusText(this); });
 
     const QStringList items = platform::withAccessKeys(
         {QStringLiteral("Lexikon"), QStringLiteral("Keresés"), QStringLiteral("Bemutatkozás"),
@@ -183,9 +190,7 @@ bool TForm1::OpenAnthology()
         [](const QString &message) { platform::showPlainMessage(message); },
         [this] {
             m_startupFailed = true;
-            // Ends the program as soon as control is back in the event loop.
-            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); },
-                                      Qt::QueuedConnection);
+            platform::requestTerminate(1);
         }};
     return m_anthology.open(v_prdir, failure);
 }
@@ -198,6 +203,9 @@ void TForm1::CloseAnthology()
 QMessageBox::StandardButton TForm1::ConfirmExit()
 {
     m_hintPanel->setText(QStringLiteral("Program használatásan befejezése ?"));
+    // The question's own loop does not update the current hint, so the question stays in
+    // the panel until the pointer reaches something with another hint.
+    const platform::HintRouter::Pause pause(*m_hintRouter);
     return platform::askYesNo(this, QStringLiteral("Figyelem:"),
                               QStringLiteral("Biztosan be kívánja fejezni a program használatát ?"));
 }
@@ -217,14 +225,14 @@ void TForm1::FormClose(QCloseEvent *event)
     CloseAnthology();
     event->accept();
     // The main window's close ends the program.
-    QCoreApplication::exit(0);
+    platform::requestTerminate(0);
 }
 
 void TForm1::Kilps1Click()
 {
     if (ConfirmExit() == QMessageBox::Yes) {
         CloseAnthology();
-        QCoreApplication::exit(0);
+        platform::requestTerminate(0);
     }
     m_hintPanel->clear();
 }

@@ -1,0 +1,91 @@
+#include "beeicon.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+// All drawing is in a 256 x 256 design space, scaled to the requested size.
+void drawWings(QPainter &p)
+{
+    p.setPen(QPen(QColor(40, 90, 140), 5));
+    p.setBrush(QColor(170, 215, 255, 220));
+    p.save();
+    p.translate(105, 88);
+    p.rotate(-25);
+    p.drawEllipse(QRectF(-34, -58, 68, 116));
+    p.restore();
+    p.save();
+    p.translate(150, 84);
+    p.rotate(20);
+    p.drawEllipse(QRectF(-30, -52, 60, 104));
+    p.restore();
+}
+
+void drawBody(QPainter &p)
+{
+    const QRectF body(56, 110, 150, 104);
+    QPainterPath outline;
+    outline.addEllipse(body);
+    p.setPen(QPen(Qt::black, 7));
+    p.setBrush(QColor(255, 205, 20));
+    p.drawPath(outline);
+
+    p.save();
+    p.setClipPath(outline);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    for (qreal x : {96.0, 132.0, 168.0})
+        p.drawRect(QRectF(x, 100, 17, 124));
+    p.restore();
+
+    // The sting.
+    p.setBrush(Qt::black);
+    const QPointF sting[] = {{204, 154}, {236, 162}, {204, 172}};
+    p.drawPolygon(sting, 3);
+}
+
+void drawHead(QPainter &p)
+{
+    p.setPen(QPen(Qt::black, 6));
+    p.setBrush(QColor(30, 30, 30));
+    p.drawEllipse(QRectF(22, 126, 58, 58));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(36, 140, 14, 14));
+
+    p.setPen(QPen(Qt::black, 6, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath left(QPointF(42, 130));
+    left.cubicTo(30, 90, 10, 86, 14, 62);
+    left.cubicTo(18, 46, 38, 54, 30, 66);
+    QPainterPath right(QPointF(60, 128));
+    right.cubicTo(62, 86, 52, 60, 70, 44);
+    right.cubicTo(84, 34, 96, 50, 82, 58);
+    p.drawPath(left);
+    p.drawPath(right);
+}
+
+} // namespace
+
+QImage beeImage(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 256.0, size / 256.0);
+    drawWings(p);
+    drawBody(p);
+    drawHead(p);
+    return image;
+}
+
+QIcon beeIcon()
+{
+    QIcon icon;
+    for (int size : beeIconSizes)
+        icon.addPixmap(QPixmap::fromImage(beeImage(size)));
+    return icon;
+}

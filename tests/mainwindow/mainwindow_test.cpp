@@ -1,0 +1,440 @@
+#include "modalanswer.h"
+
+#include "ui/main/tform1.h"
+#include "ui/viewer/tform2.h"
+
+#include "platform/apptitle.h"
+#include "platform/datetimetext.h"
+#include "store/poemlist.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void frame();
+    void gridColumns();
+    void menuCaptionsAndHints();
+    void pageCommands_data();
+    void pageCommands();
+    void pageChangeMovesFocusIntoPage();
+    void gridFollowsListAndMovesIt();
+    void doubleClickTargets_data();
+    void doubleClickTargets();
+    void hintPanelFollowsPointer();
+    void menuHintsReachPanel();
+    void clockPanel_data();
+    void clockPanel();
+    void closeWindow_data();
+    void closeWindow();
+    void exitCommand_data();
+    void exitCommand();
+    void showCountsPoems();
+    void startupFailureEndsProgram();
+
+private:
+    void start();
+    static int pendingExitCode();
+    QLabel *panel(int index) const;
+    QString workingCopy() const { return QDir::current().filePath(QStringLiteral("Tarnivel.db")); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previousDir;
+    std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<TForm2> m_form2;
+};
+
+void MainWindowTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_dir->path());
+}
+
+// Runs the event loop until the program's own request to end, if one is pending, has been
+// served, and returns its exit code (-1 when none was pending).
+int MainWindowTest::pendingExitCode()
+{
+    QTimer::singleShot(20, qApp, [] { QCoreApplication::exit(-1); });
+    return QCoreApplication::exec();
+}
+
+void MainWindowTest::cleanup()
+{
+    pendingExitCode();
+    m_form2.reset();
+    m_form1.reset();
+    QDir::setCurrent(m_previousDir);
+    m_dir.reset();
+}
+
+void MainWindowTest::start()
+{
+    m_form1 = std::make_unique<TForm1>();
+    m_form2 = std::make_unique<TForm2>(m_form1->DataSource1(), m_form1.get());
+    m_form1->setViewer(m_form2.get());
+    m_form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form1.get()));
+}
+
+QLabel *MainWindowTest::panel(int index) const
+{
+    return m_form1->findChild<QLabel *>(QStringLiteral("StatusBar1Panel%1").arg(index));
+}
+
+void MainWindowTest::frame()
+{
+    start();
+    QCOMPARE(m_form1->windowTitle(), QStringLiteral("Tarnivel összes költeménye:"));
+    QCOMPARE(m_form1->centralWidget()->size(), QSize(702, 552 - 19));
+    QCOMPARE(m_form1->statusBar()->size(), QSize(702, 19));
+    QCOMPARE(m_form1->minimumSize(), m_form1->maximumSize());
+    QVERIFY(!(m_form1->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(m_form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    auto *pages = m_form1->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    QVERIFY(pages);
+    QCOMPARE(pages->geometry(), QRect(8, 8, 681, 514));
+    QCOMPARE(pages->count(), 3);
+    const QStringList captions = {QStringLiteral("Lexikon"), QStringLiteral("Keresés"),
+                                  QStringLiteral("Bemutatkozás")};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(pages->tabText(i), captions.at(i));
+        QCOMPARE(pages->widget(i)->objectName(), QStringLiteral("TabSheet%1").arg(i + 1));
+    }
+    QCOMPARE(pages->currentIndex(), 0);
+    QCOMPARE(panel(0)->width(), 500);
+    QCOMPARE(panel(1)->width(), 200);
+    QVERIFY(panel(1)->alignment() & Qt::AlignHCenter);
+}
+
+void MainWindowTest::gridColumns()
+{
+    start();
+    auto *grid = m_form1->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    QVERIFY(grid);
+    QCOMPARE(grid->geometry(), QRect(3, 3, 667, 479));
+    QCOMPARE(grid->model()->columnCount(), 2);
+    QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Cím"));
+    QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Készült"));
+    QCOMPARE(grid->horizontalHeader()->sectionSize(0), 410);
+    QCOMPARE(grid->horizontalHeader()->sectionSize(1), 220);
+    QVERIFY(grid->horizontalHeader()->font().bold());
+    QVERIFY(grid->horizontalHeader()->sectionsMovable());
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(grid->toolTip().isEmpty());
+    QCOMPARE(grid->statusTip(), QStringLiteral("Dupla klikk: aktuális tétel megtekintése."));
+
+    store::PoemList *list = m_form1->DataSource1();
+    const QModelIndex first = grid->model()->index(0, 0);
+    QCOMPARE(first.data().toString(), list->title(0));
+    QCOMPARE(grid->model()->index(0, 1).data().toString(), list->date(0));
+    QCOMPARE(first.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+}
+
+void MainWindowTest::menuCaptionsAndHints()
+{
+    start();
+    struct Item
+    {
+        const char *name;
+        QString text;
+        QString hint;
+    };
+    const Item items[] = {
+        {"Lexikon1", QStringLiteral("&Lexikon"), QStringLiteral("Adatok megtekintése !")},
+        {"Keress1", QStringLiteral("&Keresés"), QStringLiteral("Adatok keresése !")},
+        {"Bemutatkozs1", QStringLiteral("&Bemutatkozás"), QStringLiteral("Névjegy !")},
+        {"Kilps1", QStringLiteral("K&ilépés"), QStringLiteral("Program hasznáéatának befejezése !")},
+    };
+    auto *menu = m_form1->findChild<QMenu *>(QStringLiteral("Lehetsgek1"));
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), QStringLiteral("&Lehetőségek"));
+    QCOMPARE(menu->menuAction()->statusTip(), QStringLiteral("Kérem válasszon !"));
+    const QList<QAction *> actions = menu->actions();
+    QCOMPARE(actions.size(), 5);
+    QVERIFY(actions.at(3)->isSeparator());
+    for (int i = 0, a = 0; i < 4; ++i, ++a) {
+        if (actions.at(a)->isSeparator())
+            ++a;
+        QCOMPARE(actions.at(a)->objectName(), QLatin1String(items[i].name));
+        QCOMPARE(actions.at(a)->text(), items[i].text);
+        QCOMPARE(actions.at(a)->statusTip(), items[i].hint);
+        QVERIFY(actions.at(a)->shortcut().isEmpty());
+    }
+}
+
+void MainWindowTest::pageCommands_data()
+{
+    QTest::addColumn<int>("startPage");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("Lexikon from search") << 1 << "Lexikon1" << 0;
+    QTest::newRow("Lexikon while showing") << 0 << "Lexikon1" << 0;
+    QTest::newRow("Keresés") << 0 << "Keress1" << 1;
+    QTest::newRow("Bemutatkozás") << 1 << "Bemutatkozs1" << 2;
+}
+
+void MainWindowTest::pageCommands()
+{
+    QFETCH(int, startPage);
+    QFETCH(QString, action);
+    QFETCH(int, expected);
+    start();
+    auto *pages = m_form1->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    pages->setCurrentIndex(startPage);
+    QSignalSpy changes(pages, &QTabWidget::currentChanged);
+    m_form1->findChild<QAction *>(action)->trigger();
+    QCOMPARE(pages->currentIndex(), expected);
+    QCOMPARE(changes.size(), startPage == expected ? 0 : 1);
+}
+
+void MainWindowTest::pageChangeMovesFocusIntoPage()
+{
+    start();
+    m_form1->activateWindow();
+    auto *edit = m_form1->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    auto *grid = m_form1->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    m_form1->findChild<QAction *>(QStringLiteral("Keress1"))->trigger();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    m_form1->findChild<QAction *>(QStringLiteral("Lexikon1"))->trigger();
+    QTRY_VERIFY(grid->hasFocus());
+}
+
+void MainWindowTest::gridFollowsListAndMovesIt()
+{
+    start();
+    store::PoemList *list = m_form1->DataSource1();
+    auto *grid = m_form1->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    if (list->rowCount() < 2)
+        QSKIP("needs at least two poems");
+    QCOMPARE(grid->currentIndex().row(), 0);
+
+    const QRect second = grid->visualRect(grid->model()->index(1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(list->currentRow(), 1);
+    QVERIFY(!list->bof());
+    QVERIFY(!list->eof());
+
+    list->last();
+    QCOMPARE(grid->currentIndex().row(), list->currentRow());
+    QVERIFY(!grid->model()->headerData(list->currentRow(), Qt::Vertical, Qt::DecorationRole).isNull());
+    QVERIFY(grid->model()->headerData(0, Qt::Vertical, Qt::DecorationRole).isNull());
+    list->first();
+    QCOMPARE(grid->currentIndex().row(), 0);
+
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 1);
+}
+
+void MainWindowTest::doubleClickTargets_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<int>("currentAfter");
+    QTest::newRow("second row") << "row" << int(Qt::LeftButton) << true << 1;
+    QTest::newRow("title row") << "title" << int(Qt::LeftButton) << true << 0;
+    QTest::newRow("indicator") << "indicator" << int(Qt::LeftButton) << true << 1;
+    QTest::newRow("empty area") << "empty" << int(Qt::LeftButton) << true << 0;
+    QTest::newRow("right button") << "empty" << int(Qt::RightButton) << false << 0;
+}
+
+void MainWindowTest::doubleClickTargets()
+{
+    QFETCH(QString, target);
+    QFETCH(int, button);
+    QFETCH(bool, opens);
+    QFETCH(int, currentAfter);
+    start();
+    store::PoemList *list = m_form1->DataSource1();
+    if (list->rowCount() < 2)
+        QSKIP("needs at least two poems");
+    auto *grid = m_form1->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    QWidget *where = grid->viewport();
+    QPoint point = grid->visualRect(grid->model()->index(1, 0)).center();
+    if (target == QLatin1String("title")) {
+        where = grid->horizontalHeader()->viewport();
+        point = QPoint(20, grid->horizontalHeader()->height() / 2);
+    } else if (target == QLatin1String("indicator")) {
+        where = grid->verticalHeader()->viewport();
+        point = QPoint(grid->verticalHeader()->width() / 2, grid->rowViewportPosition(1) + 5);
+    } else if (target == QLatin1String("empty")) {
+        point = QPoint(grid->viewport()->width() - 3, grid->viewport()->height() - 3);
+    }
+
+    bool opened = false;
+    int shownRow = -1;
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (QApplication::activeModalWidget() == m_form2.get()) {
+            opened = true;
+            shownRow = list->currentRow();
+            m_form2->close();
+        }
+    });
+    closer.start();
+    const auto mouse = Qt::MouseButton(button);
+    QTest::mousePress(where, mouse, {}, point);
+    QTest::mouseRelease(where, mouse, {}, point);
+    QTest::mouseDClick(where, mouse, {}, point);
+    QTest::qWait(50);
+    QCOMPARE(opened, opens);
+    if (opens) {
+        QCOMPARE(shownRow, currentAfter);
+        QVERIFY(!m_form2->BitBtn1->isEnabled());
+        QVERIFY(!m_form2->BitBtn2->isEnabled());
+    }
+}
+
+void MainWindowTest::hintPanelFollowsPointer()
+{
+    start();
+    auto *grid = m_form1->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    auto *page = m_form1->findChild<QWidget *>(QStringLiteral("TabSheet2"));
+    QTest::mouseMove(grid->viewport(), QPoint(50, 50));
+    QTRY_COMPARE(panel(0)->text(), QStringLiteral("Dupla klikk: aktuális tétel megtekintése."));
+    QVERIFY(grid->toolTip().isEmpty());
+    m_form1->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    QTest::mouseMove(page, QPoint(5, 5));
+    QTRY_COMPARE(panel(0)->text(), QString());
+}
+
+void MainWindowTest::menuHintsReachPanel()
+{
+    start();
+    auto *menu = m_form1->findChild<QMenu *>(QStringLiteral("Lehetsgek1"));
+    QMenuBar *bar = m_form1->menuBar();
+    QTest::mouseMove(bar, bar->actionGeometry(menu->menuAction()).center());
+    bar->setActiveAction(menu->menuAction());
+    QTRY_VERIFY(menu->isVisible());
+    QTRY_COMPARE(panel(0)->text(), QStringLiteral("Kérem válasszon !"));
+    menu->setActiveAction(m_form1->findChild<QAction *>(QStringLiteral("Kilps1")));
+    QTRY_COMPARE(panel(0)->text(), QStringLiteral("Program hasznáéatának befejezése !"));
+    menu->hide();
+}
+
+void MainWindowTest::clockPanel_data()
+{
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<bool>("timeShown");
+    QTest::newRow("afternoon") << QDateTime(QDate(2026, 3, 15), QTime(14, 5, 9)) << true;
+    QTest::newRow("one ms past midnight") << QDateTime(QDate(2026, 3, 15), QTime(0, 0, 0, 1)) << true;
+    QTest::newRow("midnight") << QDateTime(QDate(2026, 3, 15), QTime(0, 0)) << false;
+}
+
+void MainWindowTest::clockPanel()
+{
+    QFETCH(QDateTime, moment);
+    QFETCH(bool, timeShown);
+    start();
+    QVERIFY(panel(1)->text().isEmpty());
+    m_form1->setClock([moment] { return moment; });
+    const QString date = QLocale::system().toString(moment.date(), QLocale::ShortFormat);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel(1)->text().isEmpty(), 2500);
+    QCOMPARE(panel(1)->text(), platform::dateTimeText(moment));
+    QVERIFY(panel(1)->text().startsWith(date));
+    QCOMPARE(panel(1)->text() == date, !timeShown);
+}
+
+void MainWindowTest::closeWindow_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("no") << int(QMessageBox::No) << false;
+    QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+}
+
+void MainWindowTest::closeWindow()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    start();
+    QVERIFY(QFileInfo::exists(workingCopy()));
+    ModalAnswer box{QMessageBox::StandardButton(answer)};
+    m_form1->close();
+    QVERIFY(box.seen());
+    QCOMPARE(box.boxes(), 1);
+    QCOMPARE(box.caption(), QStringLiteral("Figyelem:"));
+    QCOMPARE(box.text(), QStringLiteral("Biztosan be kívánja fejezni a program használatát ?"));
+    QCOMPARE(box.icon(), QMessageBox::NoIcon);
+    QCOMPARE(m_form1->isVisible(), !closes);
+    QCOMPARE(QFileInfo::exists(workingCopy()), !closes);
+    QCOMPARE(m_form1->DataSource1()->isOpen(), !closes);
+    QCOMPARE(panel(0)->text(), closes ? QString() : QStringLiteral("Program használatásan befejezése ?"));
+    QCOMPARE(pendingExitCode(), closes ? 0 : -1);
+}
+
+void MainWindowTest::exitCommand_data()
+{
+    closeWindow_data();
+}
+
+void MainWindowTest::exitCommand()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    start();
+    ModalAnswer box{QMessageBox::StandardButton(answer)};
+    m_form1->findChild<QAction *>(QStringLiteral("Kilps1"))->trigger();
+    QCOMPARE(box.boxes(), 1); // never a second question
+    QCOMPARE(panel(0)->text(), QString());
+    QCOMPARE(QFileInfo::exists(workingCopy()), !closes);
+    QCOMPARE(m_form1->DataSource1()->isOpen(), !closes);
+    QCOMPARE(pendingExitCode(), closes ? 0 : -1);
+    QCOMPARE(box.boxes(), 1);
+}
+
+void MainWindowTest::showCountsPoems()
+{
+    start();
+    auto *count = m_form1->findChild<QLabel *>(QStringLiteral("Label12"));
+    auto *edit = m_form1->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    QCOMPARE(count->text(), QString::number(m_form1->DataSource1()->poemCount()));
+    QVERIFY(m_form1->DataSource1()->poemCount() > 0);
+    QCOMPARE(edit->text(), QString());
+}
+
+void MainWindowTest::startupFailureEndsProgram()
+{
+    QVERIFY(QDir::current().mkdir(QStringLiteral("Tarnivel.db")));
+    ModalAnswer box{QMessageBox::Ok};
+    m_form1 = std::make_unique<TForm1>();
+    m_form1->show();
+    QCOMPARE(box.boxes(), 1);
+    QCOMPARE(box.text(), QStringLiteral("Hiba történt - 2 !"));
+    QCOMPARE(box.caption(), platform::applicationTitle());
+    QCOMPARE(box.icon(), QMessageBox::NoIcon);
+    QVERIFY(m_form1->startupFailed());
+    QVERIFY(!m_form1->isVisible());
+    QCOMPARE(m_form1->findChild<QLabel *>(QStringLiteral("Label12"))->text(), QStringLiteral("0"));
+    QCOMPARE(pendingExitCode(), 1);
+    QCOMPARE(box.boxes(), 1);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"
