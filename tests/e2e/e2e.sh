@@ -1,0 +1,118 @@
+#!/bin/bash
+# End-to-end checks of the real program in a real X server with a window manager.
+#   e2e.sh PROGRAM DATABASE
+# Starts its own Xvfb and openbox, runs every case in a fresh temporary start directory,
+# and prints one line per case and a closing "N passed, N failed" line.
+set -u
+
+program=$1
+database=$2
+workdir=$(mktemp -d)
+shots=${E2E_SCREENSHOTS:-}
+passed=0
+failed=0
+pids=()
+
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+start_display() {
+    exec 5<> <(:)
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    pids+=($!)
+    local number=""
+    for _ in $(seq 100); do
+        read -r -t 0.1 number <&5 && break
+    done
+    [ -n "$number" ] || { echo "e2e: Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$number"
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+        sleep 0.1
+    done
+    sleep 1 # let the window manager finish taking over the screen
+}
+
+# wait_window REGEX [SECONDS]: prints the id of the first visible window whose name matches.
+wait_window() {
+    local id
+    for _ in $(seq $((${2:-20} * 10))); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    echo "    windows now: $(for w in $(xdotool search --name . 2>/dev/null); do xdotool getwindowname "$w"; done | sort -u | tr '\n' '|')" >&2
+    return 1
+}
+
+# wait_gone PID [SECONDS]: waits for the process to end and sets status to its exit status.
+wait_gone() {
+    status="still running"
+    for _ in $(seq $((${2:-20} * 10))); do
+        if ! kill -0 "$1" 2>/dev/null; then
+            wait "$1"
+            status=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+press() { # press WINDOW KEYS...
+    local window=$1
+    shift
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
+    sleep 0.2
+    xdotool key --clearmodifiers "$@"
+}
+
+shot() { # shot NAME [WINDOW]
+    [ -n "$shots" ] || return 0
+    mkdir -p "$shots"
+    sleep 0.3
+    import -window "${2:-root}" "$shots/$1.png" 2>/dev/null
+    return 0
+}
+
+check() { # check DESCRIPTION CONDITION...
+    local what=$1
+    shift
+    if "$@"; then return 0; fi
+    echo "    not so: $what" >&2
+    return 1
+}
+
+run_case() {
+    local name=$1
+    local dir="$workdir/$name"
+    mkdir -p "$dir"
+    if (cd "$dir" && "$name"); then
+        echo "PASS: $name"
+        passed=$((passed + 1))
+    else
+        echo "FAIL: $name"
+        failed=$((failed + 1))
+    fi
+    pkill -f "^$program" 2>/dev/null
+    sleep 0.2
+}
+
+main_window='^Tarnivel összes költeménye:$'
+
+for file in "$(dirname "$0")"/cases/*.sh; do
+    # shellcheck source=/dev/null
+    . "$file"
+done
+
+start_display
+for name in $(declare -F | awk '{print $3}' | grep '^case_'); do
+    run_case "$name"
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
