@@ -52,18 +52,18 @@ std::optional<QByteArray> columnBytes(sqlite3_stmt *stmt, int column)
 QString insertRows(sqlite3 *db, const std::vector<FixtureRow> &rows)
 {
     sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT INTO tbl_Data (CIM, VERS, DATUM, AZ) VALUES (?1, ?2, ?3, ?4)",
-                           -1, &raw, nullptr)
-        != SQLITE_OK)
+    if (sqlite3_prepare_v2(db,
+                           "INSERT INTO tbl_Data (CIM, VERS, DATUM, AZ) VALUES (?1, ?2, ?3, ?4)",
+                           -1, &raw, nullptr) != SQLITE_OK)
         return QString::fromUtf8(sqlite3_errmsg(db));
     const StatementHandle insert(raw);
     for (const FixtureRow &row : rows) {
         sqlite3_reset(insert.get());
-        if (bindOptional(insert.get(), 1, row.title) != SQLITE_OK
-            || bindOptional(insert.get(), 2, row.text) != SQLITE_OK
-            || bindOptional(insert.get(), 3, row.date) != SQLITE_OK
-            || sqlite3_bind_int64(insert.get(), 4, row.id) != SQLITE_OK
-            || sqlite3_step(insert.get()) != SQLITE_DONE)
+        if (bindOptional(insert.get(), 1, row.title) != SQLITE_OK ||
+            bindOptional(insert.get(), 2, row.text) != SQLITE_OK ||
+            bindOptional(insert.get(), 3, row.date) != SQLITE_OK ||
+            sqlite3_bind_int64(insert.get(), 4, row.id) != SQLITE_OK ||
+            sqlite3_step(insert.get()) != SQLITE_DONE)
             return QString::fromUtf8(sqlite3_errmsg(db));
     }
     return {};
@@ -71,8 +71,7 @@ QString insertRows(sqlite3 *db, const std::vector<FixtureRow> &rows)
 
 } // namespace
 
-QString writeAnthologyFile(const QString &path, const std::vector<FixtureRow> &rows,
-                           bool withTable)
+QString writeAnthologyFile(const QString &path, const std::vector<FixtureRow> &rows, bool withTable)
 {
     QFile::remove(path);
     sqlite3 *raw = nullptr;
@@ -82,9 +81,9 @@ QString writeAnthologyFile(const QString &path, const std::vector<FixtureRow> &r
     if (rc != SQLITE_OK)
         return QString::fromUtf8(sqlite3_errstr(rc));
     const char *schema = withTable ? createTable : "CREATE TABLE other (x INTEGER)";
-    if (sqlite3_exec(db.get(), "PRAGMA page_size = 4096", nullptr, nullptr, nullptr) != SQLITE_OK
-        || sqlite3_exec(db.get(), schema, nullptr, nullptr, nullptr) != SQLITE_OK
-        || sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(db.get(), "PRAGMA page_size = 4096", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db.get(), schema, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
         return QString::fromUtf8(sqlite3_errmsg(db.get()));
     if (withTable) {
         const QString error = insertRows(db.get(), rows);
@@ -101,7 +100,8 @@ std::vector<FixtureRow> numberedRows(int count)
     std::vector<FixtureRow> rows;
     for (int i = 1; i <= count; ++i) {
         const QString n = QString::number(i);
-        rows.push_back({i, QStringLiteral("VERS ") + n, QStringLiteral("Pest, 1900. május ") + n + QLatin1Char('.'),
+        rows.push_back({i, QStringLiteral("VERS ") + n,
+                        QStringLiteral("Pest, 1900. május ") + n + QLatin1Char('.'),
                         QStringLiteral("VERS ") + n + QStringLiteral("\r\n\r\nSzöveg ") + n});
     }
     return rows;
@@ -117,8 +117,7 @@ std::optional<std::vector<StoredRow>> readStoredRows(const QString &databasePath
         return std::nullopt;
     sqlite3_stmt *rawStmt = nullptr;
     if (sqlite3_prepare_v2(db.get(), "SELECT CIM, DATUM, VERS, AZ FROM tbl_Data", -1, &rawStmt,
-                           nullptr)
-        != SQLITE_OK)
+                           nullptr) != SQLITE_OK)
         return std::nullopt;
     const StatementHandle select(rawStmt);
     std::vector<StoredRow> rows;
@@ -151,7 +150,8 @@ QByteArray readFile(const QString &path)
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 QString shippedDatabasePath()

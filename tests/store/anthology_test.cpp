@@ -1,0 +1,417 @@
+#include "fixture.h"
+
+#include "store/anthology.h"
+#include "store/poemqueries.h"
+
+#include "platform/embeddeditem.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How start-up went, as the user and the program's end saw it: each message shown, then
+// "end" for each request to end the program, in the order they happened.
+struct Outcome
+{
+    bool opened = false;
+    QStringList events;
+
+    store::StartupFailure failure()
+    {
+        return {[this](const QString &message) { events.append(message); },
+                [this] { events.append(u"end"_s); }};
+    }
+};
+
+enum class Disturbance {
+    MissingResource,
+    DirectoryInTheWay,
+    LinkInTheWay,
+    PipeInTheWay,
+    FileVanishes,
+    NotADatabase,
+    NoPoemTable,
+};
+
+// The step of start-up that each disturbance makes fail.
+int failingStep(Disturbance disturbance)
+{
+    switch (disturbance) {
+    case Disturbance::MissingResource:
+        return 2;
+    case Disturbance::DirectoryInTheWay:
+    case Disturbance::LinkInTheWay:
+    case Disturbance::PipeInTheWay:
+        return 3;
+    case Disturbance::FileVanishes:
+        return 4;
+    case Disturbance::NotADatabase:
+        return 5;
+    case Disturbance::NoPoemTable:
+        return 6;
+    }
+    return 0;
+}
+
+QString pragma(sqlite3 *db, const char *name)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray sql = QByteArray("PRAGMA ") + name;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        return u"<error>"_s;
+    QString value;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+QByteArray embeddedBytes()
+{
+    const std::optional<QByteArrayView> item = platform::embeddedItem(u"Resource_1"_s);
+    return item ? item->toByteArray() : QByteArray();
+}
+
+} // namespace
+
+class AnthologyTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void embeddedItem_data();
+    void embeddedItem();
+    void startupFailure_data();
+    void startupFailure();
+    void unwritableStartDirectory();
+    void secondCopyInSameDirectory();
+    void normalRun();
+    void closeAfterFileVanished();
+
+private:
+    QString workingCopy() const { return m_dir->filePath(store::Anthology::fileName()); }
+    QStringList entries() const
+    {
+        return QDir(m_dir->path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    }
+    QByteArray databaseWithoutPoems();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<storetest::CurrentDirectory> m_current;
+};
+
+void AnthologyTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_current = std::make_unique<storetest::CurrentDirectory>(m_dir->path());
+    QVERIFY(m_current->entered());
+}
+
+void AnthologyTest::cleanup()
+{
+    m_current.reset();
+    m_dir.reset();
+}
+
+QByteArray AnthologyTest::databaseWithoutPoems()
+{
+    QTemporaryDir elsewhere;
+    const QString path = elsewhere.filePath(u"other.db"_s);
+    if (!storetest::writeAnthologyFile(path, {}, false).isEmpty())
+        return {};
+    return storetest::readFile(path);
+}
+
+void AnthologyTest::embeddedItem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("as the program asks") << u"Resource_1"_s << true;
+    QTest::newRow("lower case") << u"resource_1"_s << true;
+    QTest::newRow("as stored") << u"RESOURCE_1"_s << true;
+    QTest::newRow("unknown name") << u"Resource_2"_s << false;
+    QTest::newRow("the file's own name") << u"Tarnivel.db"_s << false;
+    QTest::newRow("empty name") << QString() << false;
+}
+
+void AnthologyTest::embeddedItem()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, found);
+
+    const std::optional<QByteArrayView> item = platform::embeddedItem(name);
+    QCOMPARE(item.has_value(), found);
+    if (found)
+        QVERIFY(*item == storetest::readFile(storetest::shippedDatabasePath()));
+}
+
+void AnthologyTest::startupFailure_data()
+{
+    QTest::addColumn<Disturbance>("disturbance");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no embedded database")
+        << Disturbance::MissingResource << u"Hiba történt - 1 !"_s;
+    QTest::newRow("a directory of that name")
+        << Disturbance::DirectoryInTheWay << u"Hiba történt - 2 !"_s;
+    QTest::newRow("a symbolic link of that name")
+        << Disturbance::LinkInTheWay << u"Hiba történt - 2 !"_s;
+    QTest::newRow("a pipe of that name") << Disturbance::PipeInTheWay << u"Hiba történt - 2 !"_s;
+    QTest::newRow("file gone after writing")
+        << Disturbance::FileVanishes << u"Nem található az adatállomány !"_s;
+    QTest::newRow("not a database")
+        << Disturbance::NotADatabase << u"Adatállomány nem nyitható meg !"_s;
+    QTest::newRow("no poem table")
+        << Disturbance::NoPoemTable << u"Lekérdezés nem hajtható végre !"_s;
+}
+
+void AnthologyTest::startupFailure()
+{
+    QFETCH(Disturbance, disturbance);
+    QFETCH(QString, message);
+
+    const QString target = m_dir->filePath(u"target.txt"_s);
+    QByteArray bytes = embeddedBytes();
+    switch (disturbance) {
+    case Disturbance::DirectoryInTheWay:
+        QVERIFY(QDir(m_dir->path()).mkdir(store::Anthology::fileName()));
+        break;
+    case Disturbance::LinkInTheWay:
+        QVERIFY(storetest::writeFile(target, "left alone"));
+        QVERIFY(QFile::link(target, workingCopy()));
+        break;
+    case Disturbance::PipeInTheWay:
+        QCOMPARE(::mkfifo(QFile::encodeName(workingCopy()).constData(), 0644), 0);
+        break;
+    case Disturbance::NotADatabase:
+        bytes = QByteArray("These bytes are no database at all.\n").repeated(200);
+        break;
+    case Disturbance::NoPoemTable:
+        bytes = databaseWithoutPoems();
+        QVERIFY(!bytes.isEmpty());
+        break;
+    default:
+        break;
+    }
+
+    store::Anthology anthology([&]() -> std::optional<QByteArrayView> {
+        if (disturbance == Disturbance::MissingResource)
+            return std::nullopt;
+        return QByteArrayView(bytes);
+    });
+    bool wrote = false;
+    anthology.afterWrite = [&] {
+        wrote = true;
+        if (disturbance == Disturbance::FileVanishes)
+            QFile::remove(workingCopy());
+    };
+    QString startDir;
+    Outcome outcome;
+    outcome.opened = anthology.open(startDir, outcome.failure());
+
+    QVERIFY(!outcome.opened);
+    QCOMPARE(outcome.events, QStringList({message, u"end"_s}));
+    const int step = failingStep(disturbance);
+    QCOMPARE(wrote, step > 3);
+    QCOMPARE(anthology.connection().isOpen(), step > 5);
+    QVERIFY(!anthology.poems().isOpen());
+    QCOMPARE(anthology.poems().poemCount(), 0);
+
+    switch (disturbance) {
+    case Disturbance::MissingResource:
+        QVERIFY(entries().isEmpty());
+        break;
+    case Disturbance::DirectoryInTheWay:
+        QVERIFY(QFileInfo(workingCopy()).isDir());
+        QVERIFY(QDir(workingCopy()).isEmpty());
+        break;
+    case Disturbance::LinkInTheWay:
+        QVERIFY(QFileInfo(workingCopy()).isSymLink());
+        QCOMPARE(storetest::readFile(target), QByteArray("left alone"));
+        break;
+    default:
+        break;
+    }
+}
+
+// Root writes anywhere, so the start is tried as an unprivileged user in a child process.
+void AnthologyTest::unwritableStartDirectory()
+{
+    const QByteArray dir = QFile::encodeName(m_dir->path());
+    if (::geteuid() != 0) {
+        QCOMPARE(::chmod(dir.constData(), 0555), 0);
+        store::Anthology anthology;
+        QString startDir;
+        Outcome outcome;
+        outcome.opened = anthology.open(startDir, outcome.failure());
+        ::chmod(dir.constData(), 0755);
+        QVERIFY(!outcome.opened);
+        QCOMPARE(outcome.events, QStringList({u"Hiba történt - 2 !"_s, u"end"_s}));
+        QVERIFY(entries().isEmpty());
+        return;
+    }
+
+    QCOMPARE(::chmod(dir.constData(), 0755), 0);
+    int channel[2];
+    QCOMPARE(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        QByteArray report;
+        const gid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
+            report = "skip:cannot become an unprivileged user";
+        } else if (::access(".", W_OK) == 0) {
+            report = "skip:the directory is writable even without privileges";
+        } else {
+            store::Anthology anthology;
+            QString startDir;
+            Outcome outcome;
+            outcome.opened = anthology.open(startDir, outcome.failure());
+            report =
+                (outcome.opened ? "opened\n" : "failed\n") + outcome.events.join(u'\n').toUtf8();
+        }
+        [[maybe_unused]] const ssize_t written =
+            ::write(channel[1], report.constData(), size_t(report.size()));
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray report;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0)
+        report.append(buffer, got);
+    ::close(channel[0]);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    if (report.startsWith("skip:"))
+        QSKIP(report.mid(5).constData());
+    QCOMPARE(QString::fromUtf8(report), u"failed\nHiba történt - 2 !\nend"_s);
+    QVERIFY(entries().isEmpty());
+}
+
+// A second copy started in the same directory must neither replace nor disturb the file
+// that the first one holds.
+void AnthologyTest::secondCopyInSameDirectory()
+{
+    store::Anthology first;
+    QString firstDir;
+    Outcome firstOutcome;
+    QVERIFY(first.open(firstDir, firstOutcome.failure()));
+    const qint64 startupCount = first.poems().poemCount();
+
+    const QByteArray otherBytes = databaseWithoutPoems();
+    QVERIFY(!otherBytes.isEmpty());
+    store::Anthology second([&] { return std::optional<QByteArrayView>(otherBytes); });
+    bool wrote = false;
+    second.afterWrite = [&] { wrote = true; };
+    QString secondDir;
+    Outcome secondOutcome;
+    QVERIFY(!second.open(secondDir, secondOutcome.failure()));
+    QCOMPARE(secondOutcome.events, QStringList({u"Hiba történt - 2 !"_s, u"end"_s}));
+    QVERIFY(!wrote);
+    QVERIFY(!second.connection().isOpen());
+
+    QVERIFY(storetest::readFile(workingCopy()) == embeddedBytes());
+    store::searchPoems(first.poems(), QString());
+    QCOMPARE(first.poems().poemCount(), startupCount);
+    store::showAllPoems(first.poems());
+    QCOMPARE(first.poems().poemCount(), startupCount);
+
+    first.close(firstDir);
+    QVERIFY(entries().isEmpty());
+}
+
+void AnthologyTest::normalRun()
+{
+    // A working copy left behind by an earlier run, longer than the database.
+    const QByteArray database = embeddedBytes();
+    QVERIFY(!database.isEmpty());
+    QVERIFY(storetest::writeFile(workingCopy(), QByteArray(database.size() + 5000, 'x')));
+
+    store::Anthology anthology;
+    QString startDir;
+    Outcome outcome;
+    QVERIFY(anthology.open(startDir, outcome.failure()));
+    QVERIFY(outcome.events.isEmpty());
+    QCOMPARE(QFileInfo(startDir).canonicalFilePath(), QFileInfo(m_dir->path()).canonicalFilePath());
+    QVERIFY(storetest::readFile(workingCopy()) == database);
+
+    sqlite3 *db = anthology.connection().handle();
+    QCOMPARE(pragma(db, "cache_size"), u"500"_s);
+    QCOMPARE(pragma(db, "locking_mode"), u"exclusive"_s);
+    QCOMPARE(pragma(db, "synchronous"), u"0"_s);
+    QCOMPARE(pragma(db, "journal_mode"), u"off"_s);
+    QCOMPARE(pragma(db, "foreign_keys"), u"1"_s);
+
+    const std::optional<std::vector<storetest::StoredRow>> rows =
+        storetest::readStoredRows(storetest::shippedDatabasePath());
+    QVERIFY(rows);
+    store::PoemList &list = anthology.poems();
+    QVERIFY(list.isOpen());
+    QCOMPARE(list.poemCount(), qint64(rows->size()));
+    store::searchPoems(list, u"a"_s);
+    storetest::allIds(list);
+    QCOMPARE(entries(), QStringList{store::Anthology::fileName()});
+    QVERIFY(storetest::readFile(workingCopy()) == database);
+
+    // The file goes last, after the list and the connection that hold it, and from the
+    // start directory even when the current directory has changed since.
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    QList<bool> fileThereWhenListClosed;
+    QObject::connect(&list, &store::PoemList::stateChanged, &list, [&] {
+        if (!list.isOpen())
+            fileThereWhenListClosed.append(QFileInfo::exists(workingCopy()) &&
+                                           anthology.connection().isOpen());
+    });
+    anthology.close(startDir);
+    QCOMPARE(fileThereWhenListClosed, QList<bool>{true});
+    QVERIFY(!anthology.connection().isOpen());
+    QVERIFY(!list.isOpen());
+    QCOMPARE(list.poemCount(), 0);
+    QVERIFY(entries().isEmpty());
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+}
+
+void AnthologyTest::closeAfterFileVanished()
+{
+    store::Anthology anthology;
+    QString startDir;
+    Outcome outcome;
+    QVERIFY(anthology.open(startDir, outcome.failure()));
+    QVERIFY(QFile::remove(workingCopy()));
+
+    anthology.close(startDir);
+    QVERIFY(outcome.events.isEmpty());
+    QVERIFY(!anthology.connection().isOpen());
+    QVERIFY(!anthology.poems().isOpen());
+    QVERIFY(entries().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(AnthologyTest)
+
+#include "anthology_test.moc"
