@@ -48,6 +48,8 @@ int main(int argc, char *argv[])
     loadToolkitTranslations(app, translator);
     platform::loadDesignFonts();
     app.setWindowIcon(beeIcon());
+    // Lets the desktop match the window with the installed launcher and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Tarnivel"));
 
     TForm1 form1;
     TForm2 form2(form1.DataSource1(), &form1);

@@ -1,20 +1,112 @@
 #include "tform1.h"
 
+#include "searchcontrols.h"
+#include "searchpagepictures.h"
+
+#include "platform/designfont.h"
+#include "platform/guarded.h"
+#include "platform/hints.h"
+#include "platform/screencursor.h"
+#include "store/poemlist.h"
+#include "store/poemqueries.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-// Placeholder until the search page is built.
-void TForm1::createSearchPage()
+#include <limits>
+
+namespace {
+
+constexpr int pageLeft = 48;
+constexpr int controlWidth = 569;
+
+AutoSizeLabel *makeLabel(QWidget *page, const char *name, QPoint topLeft, const QString &text)
 {
-    Label10 = new QLabel(TabSheet2);
-    Label11 = new QLabel(TabSheet2);
-    Label12 = new QLabel(TabSheet2);
-    Label12->setObjectName(QStringLiteral("Label12"));
-    Edit1 = new QLineEdit(TabSheet2);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    auto *label = new AutoSizeLabel(text, page);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(platform::designFont(11, platform::Bold));
+    label->move(topLeft);
+    return label;
 }
 
-void TForm1::BitBtn1Click() {}
-void TForm1::BitBtn2Click() {}
+QPushButton *makeButton(QWidget *page, const char *name, int top, const QString &text,
+                        const QIcon &picture)
+{
+    auto *button = new QPushButton(picture, text, page);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(platform::designFont(11));
+    button->setGeometry(pageLeft, top, controlWidth, 25);
+    button->setIconSize(QSize(16, 16));
+    // Outside a dialog this only lets Enter press the focused button; neither button is the
+    // window's default, so Enter in the text box starts nothing.
+    button->setAutoDefault(true);
+    platform::applyHint(button, QStringLiteral("Keresés indítása !"), platform::ToolTip::Off);
+    return button;
+}
+
+QFrame *makeDivider(QWidget *page, const char *name, int top)
+{
+    auto *panel = new QFrame(page);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(1);
+    panel->setFocusPolicy(Qt::NoFocus);
+    panel->setGeometry(pageLeft, top, controlWidth, 3);
+    return panel;
+}
+
+} // namespace
+
+void TForm1::createSearchPage()
+{
+    Label10 =
+        makeLabel(TabSheet2, "Label10", {pageLeft, 80}, QStringLiteral("Keresendő kifejezés:"));
+    Label11 = makeLabel(TabSheet2, "Label11", {pageLeft, 256},
+                        QStringLiteral("Keresés eredménye /találat/:"));
+    Label12 = makeLabel(TabSheet2, "Label12", {240, 256}, QStringLiteral("0"));
+    Label12->setCursor(Qt::ArrowCursor);
+
+    Edit1 = new SelectAllEdit(TabSheet2);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setFont(platform::designFont(11, platform::Bold));
+    Edit1->setGeometry(pageLeft, 99, controlWidth, 21);
+    // The term has no limit of its own; only the engine's pattern limit applies.
+    Edit1->setMaxLength(std::numeric_limits<int>::max());
+    Edit1->setText(QStringLiteral("Edit1"));
+
+    BitBtn1 = makeButton(TabSheet2, "BitBtn1", 144, QStringLiteral("Keresés indítása"),
+                         searchButtonPicture());
+    Panel1 = makeDivider(TabSheet2, "Panel1", 192);
+    Panel2 = makeDivider(TabSheet2, "Panel2", 336);
+    BitBtn2 =
+        makeButton(TabSheet2, "BitBtn2", 400,
+                   QStringLiteral("Korábbi keresés törlése /alaphelyzet/"), resetButtonPicture());
+    QWidget::setTabOrder(Edit1, BitBtn1);
+    QWidget::setTabOrder(BitBtn1, BitBtn2);
+
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { BitBtn2Click(); }); });
+}
+
+void TForm1::BitBtn1Click()
+{
+    platform::setScreenCursor(platform::ScreenCursor::SqlWait);
+    store::searchPoems(FDQuery1, Edit1->text());
+    Label12->setText(QString::number(FDQuery1.poemCount()));
+    selectPage(0);
+    platform::setScreenCursor(platform::ScreenCursor::Default);
+}
+
+void TForm1::BitBtn2Click()
+{
+    platform::setScreenCursor(platform::ScreenCursor::SqlWait);
+    store::showAllPoems(FDQuery1);
+    Edit1->clear();
+    Label12->setText(QString::number(FDQuery1.poemCount()));
+    selectPage(0);
+    platform::setScreenCursor(platform::ScreenCursor::Default);
+}

@@ -2,6 +2,7 @@
 
 #include "dbgrid.h"
 #include "linklabel.h"
+#include "poemtablemodel.h"
 #include "ui/viewer/tform2.h"
 
 #include "platform/accesskeys.h"
@@ -64,7 +65,13 @@ TForm1::TForm1(QWidget *parent)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The grid reads the poem list, which goes with the anthology before the window's
+    // children would: take the grid and its model down first.
+    delete takeCentralWidget();
+    delete m_gridModel;
+}
 
 void TForm1::createFrame()
 {

@@ -1,14 +1,146 @@
 #include "tform2.h"
 
-#include <QPushButton>
+#include "bevelpanel.h"
+#include "dbnavigator.h"
+#include "poembinding.h"
+#include "viewerpictures.h"
 
-// Placeholder until the viewer is built.
+#include "platform/designfont.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
 TForm2::TForm2(store::PoemList *dataSource, QWidget *parent)
     : QDialog(parent), m_dataSource(dataSource)
 {
     setObjectName(QStringLiteral("Form2"));
-    BitBtn1 = new QPushButton(this);
-    BitBtn2 = new QPushButton(this);
+    createFrame();
+    createHeading();
+    createBody();
+    m_binding = new PoemBinding(m_dataSource, Label1, Label2, Memo1, this);
 }
 
 TForm2::~TForm2() = default;
+
+void TForm2::createFrame()
+{
+    setWindowTitle(QStringLiteral(" Találat:"));
+    // The system menu and its close box only: no minimise, maximise or help button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(clientWidth, clientHeight);
+    setSizeGripEnabled(false);
+    setBackgroundRole(QPalette::Button);
+    setFont(platform::designFont(11));
+}
+
+// Title and date, each one centred line that is clipped, never wrapped or shortened.
+void TForm2::createHeading()
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    Panel1->setGeometry(0, 0, clientWidth, 97);
+    Panel1->setFont(platform::designFont(15, platform::Bold | platform::Italic));
+
+    const auto createLabel = [this](const char *name, const QRect &geometry) {
+        auto *label = new QLabel(Panel1);
+        label->setObjectName(QLatin1String(name));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(false);
+        label->setFixedSize(geometry.size());
+        label->move(geometry.topLeft());
+        return label;
+    };
+    Label1 = createLabel("Label1", QRect(7, 24, 396, 19));
+    Label1->setFont(platform::designFont(16, platform::Bold));
+    Label2 = createLabel("Label2", QRect(7, 56, 396, 18));
+}
+
+void TForm2::createBody()
+{
+    auto *panel = new BevelPanel(5, this);
+    Panel2 = panel;
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setGeometry(0, 97, clientWidth, clientHeight - 97);
+
+    Memo1 = new QPlainTextEdit(Panel2);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(panel->inset(), panel->inset(), 396, 292);
+    Memo1->setFont(platform::designFont(15));
+    // Read-only, yet the text can be selected and copied with the mouse and the keyboard.
+    Memo1->setReadOnly(true);
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setTabChangesFocus(true);
+
+    BitBtn1 = createPictureButton("BitBtn1", QStringLiteral("Fotó"), viewerpictures::photograph(),
+                                  QRect(24, 320, 177, 25));
+    BitBtn2 = createPictureButton("BitBtn2", QStringLiteral("Felolvas"),
+                                  viewerpictures::loudspeaker(), QRect(215, 320, 178, 25));
+
+    DBNavigator1 = new DBNavigator(m_dataSource, Panel2);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->setGeometry(24, 360, 4 * DBNavigator::buttonWidth, 33);
+}
+
+// The picture stands left of the caption and the two are centred together; neither button
+// has an action.
+QPushButton *TForm2::createPictureButton(const char *name, const QString &caption,
+                                         const QIcon &picture, const QRect &geometry)
+{
+    auto *button = new QPushButton(picture, caption, Panel2);
+    button->setObjectName(QLatin1String(name));
+    button->setIconSize(QSize(16, 16));
+    button->setAutoDefault(false);
+    button->setGeometry(geometry);
+    return button;
+}
+
+void TForm2::setVisible(bool visible)
+{
+    if (visible && !m_placed) {
+        m_placed = true;
+        centreOnScreen();
+    }
+    QDialog::setVisible(visible);
+}
+
+// Only the first showing is placed; after that the window stays where the user left it.
+// Moving it explicitly also keeps Qt from centring it over the main window instead. Its own
+// frame is not known before it is first shown, so the main window's frame stands in for it.
+void TForm2::centreOnScreen()
+{
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QMargins frame;
+    if (owner && owner->isVisible()) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }
+    QRect window(QPoint(), size().grownBy(frame));
+    window.moveCenter(screen->availableGeometry().center());
+    move(window.topLeft());
+}
+
+void TForm2::keyPressEvent(QKeyEvent *event)
+{
+    // Only the system close command closes the viewer; Escape does nothing.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -2,8 +2,9 @@
 
 #include <QDialog>
 
-class QLabel;
 class QFrame;
+class QKeyEvent;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -12,16 +13,23 @@ class PoemList;
 }
 
 class DBNavigator;
+class PoemBinding;
 
 // The poem viewer: shows the current row of the poem list (title, date and whole text) and
-// steps through the list with its navigator. Created once, hidden between showings.
+// steps through the list with its navigator. Created once, hidden between showings; only the
+// system close command closes it.
 class TForm2 : public QDialog
 {
     Q_OBJECT
 
 public:
+    static constexpr int clientWidth = 410;
+    static constexpr int clientHeight = 512;
+
     explicit TForm2(store::PoemList *dataSource, QWidget *parent = nullptr);
     ~TForm2() override;
+
+    void setVisible(bool visible) override;
 
     QFrame *Panel1 = nullptr;
     QLabel *Label1 = nullptr;
@@ -32,6 +40,18 @@ public:
     QPushButton *BitBtn2 = nullptr;
     DBNavigator *DBNavigator1 = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void createFrame();
+    void createHeading();
+    void createBody();
+    QPushButton *createPictureButton(const char *name, const QString &caption, const QIcon &picture,
+                                     const QRect &geometry);
+    void centreOnScreen();
+
     store::PoemList *m_dataSource;
+    PoemBinding *m_binding = nullptr;
+    bool m_placed = false;
 };

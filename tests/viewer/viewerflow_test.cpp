@@ -1,0 +1,267 @@
+#include "viewerfixture.h"
+
+#include "ui/main/tform1.h"
+#include "ui/viewer/dbnavigator.h"
+#include "ui/viewer/tform2.h"
+
+#include "platform/designfont.h"
+#include "store/poemqueries.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// The two windows as the program wires them, over the program's own anthology: the main
+// window opens it from the current directory when it is shown, and a double click in its
+// grid shows the viewer modally.
+class ViewerFlowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void doubleClickOpensOnThatRow_data();
+    void doubleClickOpensOnThatRow();
+    void emptySearchOpensEmptyViewer();
+    void pictureButtonsDisabledAtEveryShowing();
+    void escapeDoesNotClose();
+    void gridStaysOnLastShownPoem_data();
+    void gridStaysOnLastShownPoem();
+    void searchWhileHiddenShowsAtNextOpening();
+    void navigatorHintsReachMainPanel();
+
+private:
+    store::PoemList &list() { return *m_form1->DataSource1(); }
+    QTableView *grid() const { return m_form1->findChild<QTableView *>(u"DBGrid1"_s); }
+    QPoint cellCentre(int row) const;
+    // Double-clicks the given row of the grid (or, for -1, below its rows) and runs inspect
+    // while the viewer is up.
+    bool openViewer(int row, const std::function<void(TForm2 &)> &inspect);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<storetest::CurrentDirectory> m_start;
+    std::unique_ptr<TForm1> m_form1;
+    TForm2 *m_form2 = nullptr;
+};
+
+void ViewerFlowTest::initTestCase()
+{
+    platform::loadDesignFonts();
+}
+
+void ViewerFlowTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_start = std::make_unique<storetest::CurrentDirectory>(m_dir->path());
+    QVERIFY(m_start->entered());
+    m_form1 = std::make_unique<TForm1>();
+    m_form2 = new TForm2(m_form1->DataSource1(), m_form1.get());
+    m_form1->setViewer(m_form2);
+    m_form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form1.get()));
+    QVERIFY(!m_form1->startupFailed());
+    QVERIFY2(list().rowCount() >= 2, "the shipped anthology has at least two poems");
+}
+
+void ViewerFlowTest::cleanup()
+{
+    m_form1.reset(); // the viewer goes with it
+    m_form2 = nullptr;
+    m_start.reset();
+    m_dir.reset();
+}
+
+QPoint ViewerFlowTest::cellCentre(int row) const
+{
+    QTableView *view = grid();
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    return view->visualRect(index).center();
+}
+
+bool ViewerFlowTest::openViewer(int row, const std::function<void(TForm2 &)> &inspect)
+{
+    QTableView *view = grid();
+    const QPoint where = row >= 0 ? cellCentre(row) : QPoint(20, view->viewport()->height() - 3);
+    return viewertest::whileModal([&] { viewertest::doubleClick(view->viewport(), where); },
+                                  inspect);
+}
+
+void ViewerFlowTest::doubleClickOpensOnThatRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("states");
+
+    // A click on the current row does not move it, so at-start stays set.
+    QTest::newRow("first row") << 0 << u"0011"_s;
+    QTest::newRow("second row") << 1 << u"1111"_s;
+    QTest::newRow("last row read") << -2 << u"1111"_s;
+}
+
+void ViewerFlowTest::doubleClickOpensOnThatRow()
+{
+    QFETCH(int, row);
+    QFETCH(QString, states);
+    if (row == -2)
+        row = list().rowCount() - 1;
+
+    struct Seen
+    {
+        QString caption, title, date, states;
+        bool photo = true, speaker = true;
+        int lines = 0;
+    } seen;
+    QVERIFY(openViewer(row, [&seen](TForm2 &viewer) {
+        seen = {viewer.windowTitle(),        viewer.Label1->text(),
+                viewer.Label2->text(),       viewertest::buttonStates(viewer.DBNavigator1),
+                viewer.BitBtn1->isEnabled(), viewer.BitBtn2->isEnabled(),
+                viewer.Memo1->blockCount()};
+    }));
+    QCOMPARE(list().currentRow(), row);
+    QCOMPARE(seen.caption, u" Találat:"_s);
+    QCOMPARE(seen.title, list().title(row));
+    QCOMPARE(seen.date, list().date(row));
+    QCOMPARE(seen.lines,
+             int(QString(list().text(row)).replace(u"\r\n"_s, u"\n"_s).count(u'\n')) + 1);
+    QCOMPARE(seen.states, states);
+    QVERIFY(!seen.photo);
+    QVERIFY(!seen.speaker);
+}
+
+void ViewerFlowTest::emptySearchOpensEmptyViewer()
+{
+    store::searchPoems(list(), u"ilyen szó egyik versben sincs §"_s);
+    QVERIFY(list().isOpen());
+    QVERIFY(list().isEmpty());
+
+    QString title = u"?"_s, date = u"?"_s, text = u"?"_s, states, caption;
+    bool pictures = true;
+    QVERIFY(openViewer(-1, [&](TForm2 &viewer) {
+        caption = viewer.windowTitle();
+        title = viewer.Label1->text();
+        date = viewer.Label2->text();
+        text = viewer.Memo1->toPlainText();
+        states = viewertest::buttonStates(viewer.DBNavigator1);
+        pictures = viewer.BitBtn1->isEnabled() || viewer.BitBtn2->isEnabled();
+    }));
+    QCOMPARE(caption, u" Találat:"_s);
+    QVERIFY(title.isEmpty());
+    QVERIFY(date.isEmpty());
+    QVERIFY(text.isEmpty());
+    QCOMPARE(states, u"0000"_s);
+    QVERIFY(!pictures);
+}
+
+// Nothing else ever enables them, yet each showing disables them again; the same window
+// comes back every time.
+void ViewerFlowTest::pictureButtonsDisabledAtEveryShowing()
+{
+    const QPointer<TForm2> viewer(m_form2);
+    for (int showing = 1; showing <= 3; ++showing) {
+        m_form2->BitBtn1->setEnabled(true);
+        m_form2->BitBtn2->setEnabled(true);
+        TForm2 *shown = nullptr;
+        bool enabled = true;
+        QVERIFY(openViewer(showing % 2, [&](TForm2 &up) {
+            shown = &up;
+            enabled = up.BitBtn1->isEnabled() || up.BitBtn2->isEnabled();
+        }));
+        QVERIFY2(!enabled, qPrintable(u"showing %1"_s.arg(showing)));
+        QCOMPARE(shown, m_form2);
+        QVERIFY(viewer);
+        QVERIFY(!m_form2->isVisible());
+    }
+}
+
+void ViewerFlowTest::escapeDoesNotClose()
+{
+    bool stillUp = false;
+    QVERIFY(openViewer(0, [&](TForm2 &viewer) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &viewer,
+                        Qt::Key_Escape);
+        QTest::keyClick(&viewer, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        stillUp = viewer.isVisible() && QApplication::activeModalWidget() == &viewer;
+    }));
+    QVERIFY(stillUp);
+}
+
+void ViewerFlowTest::gridStaysOnLastShownPoem_data()
+{
+    QTest::addColumn<QString>("presses");
+    QTest::newRow("next") << u"n"_s;
+    QTest::newRow("last") << u"l"_s;
+    QTest::newRow("last, prior") << u"lp"_s;
+    QTest::newRow("next, first") << u"nf"_s;
+}
+
+void ViewerFlowTest::gridStaysOnLastShownPoem()
+{
+    QFETCH(QString, presses);
+
+    QString lastShown;
+    QVERIFY(openViewer(0, [&](TForm2 &viewer) {
+        for (const QChar press : presses) {
+            const auto which = DBNavigator::Button(u"fpnl"_s.indexOf(press));
+            QTest::mouseClick(viewer.DBNavigator1->button(which), Qt::LeftButton);
+        }
+        lastShown = viewer.Label1->text();
+    }));
+    const QModelIndex current = grid()->currentIndex();
+    QVERIFY(current.isValid());
+    QCOMPARE(current.row(), list().currentRow());
+    QCOMPARE(current.siblingAtColumn(0).data().toString(), lastShown);
+    QCOMPARE(list().title(list().currentRow()), lastShown);
+}
+
+void ViewerFlowTest::searchWhileHiddenShowsAtNextOpening()
+{
+    QVERIFY(openViewer(0, [](TForm2 &) {}));
+    const QString wanted = list().title(1);
+    store::searchPoems(list(), wanted);
+    QVERIFY(!list().isEmpty());
+    QCOMPARE(m_form2->Label1->text(), list().title(0));
+
+    QString title;
+    QVERIFY(openViewer(0, [&](TForm2 &viewer) { title = viewer.Label1->text(); }));
+    QCOMPARE(title, list().title(0));
+    QVERIFY(title.contains(wanted) || list().date(0).contains(wanted) ||
+            list().text(0).contains(wanted));
+}
+
+// The viewer has no status bar: its navigator's long hints go to the main window's panel.
+void ViewerFlowTest::navigatorHintsReachMainPanel()
+{
+    auto *panel = m_form1->findChild<QLabel *>(u"StatusBar1Panel0"_s);
+    QVERIFY(panel);
+    QStringList shown;
+    QVERIFY(openViewer(1, [&](TForm2 &viewer) {
+        for (int which = DBNavigator::First; which < DBNavigator::ButtonCount; ++which) {
+            QToolButton *button = viewer.DBNavigator1->button(DBNavigator::Button(which));
+            const QPointF inside(5, 5);
+            QEnterEvent enter(inside, inside, button->mapToGlobal(inside));
+            QApplication::sendEvent(button, &enter);
+            shown.append(panel->text());
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(button, &leave);
+        }
+        shown.append(panel->text());
+    }));
+    QCOMPARE(shown, (QStringList{u"Első rekord !"_s, u"Előző rekord !"_s, u"Következő rekord !"_s,
+                                 u"Utolsó rekord !"_s, QString()}));
+}
+
+QTEST_MAIN(ViewerFlowTest)
+#include "viewerflow_test.moc"

@@ -1,0 +1,111 @@
+#include "dbnavigator.h"
+
+#include "viewerpictures.h"
+
+#include "platform/guarded.h"
+#include "platform/hints.h"
+#include "store/poemlist.h"
+
+#include <QToolButton>
+
+namespace {
+
+struct ButtonDesign
+{
+    const char *name;
+    const char *hint;
+    QIcon (*picture)();
+    bool repeats;
+};
+
+const ButtonDesign designs[DBNavigator::ButtonCount] = {
+    {"nbFirst", "Első rekord|Első rekord !", &viewerpictures::firstRecord, false},
+    {"nbPrior", "Előző rekord|Előző rekord !", &viewerpictures::priorRecord, true},
+    {"nbNext", "Következő rekord|Következő rekord !", &viewerpictures::nextRecord, true},
+    {"nbLast", "Utolsó rekord|Utolsó rekord !", &viewerpictures::lastRecord, false},
+};
+
+} // namespace
+
+DBNavigator::DBNavigator(store::PoemList *dataSource, QWidget *parent)
+    : QWidget(parent), m_dataSource(dataSource)
+{
+    setFocusPolicy(Qt::NoFocus);
+    for (int which = First; which < ButtonCount; ++which)
+        createButton(Button(which));
+
+    if (m_dataSource) {
+        const auto update = [this] { platform::guarded([this] { updateButtons(); }); };
+        connect(m_dataSource, &store::PoemList::stateChanged, this, update);
+        connect(m_dataSource, &store::PoemList::currentChanged, this, update);
+    }
+    updateButtons();
+}
+
+void DBNavigator::createButton(Button which)
+{
+    const ButtonDesign &design = designs[which];
+    auto *button = new QToolButton(this);
+    button->setObjectName(QLatin1String(design.name));
+    button->setGeometry(which * buttonWidth, 0, buttonWidth, 33);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setIcon(design.picture());
+    button->setIconSize(QSize(16, 16));
+    const QString hint = QString::fromUtf8(design.hint);
+    platform::applyHint(button, hint, platform::ToolTip::On);
+    button->setAccessibleName(platform::splitHint(hint).shortHint);
+    if (design.repeats) {
+        button->setAutoRepeat(true);
+        button->setAutoRepeatDelay(repeatDelayMs);
+        button->setAutoRepeatInterval(repeatIntervalMs);
+    }
+    connect(button, &QToolButton::clicked, this,
+            [this, which] { platform::guarded([this, which] { step(which); }); });
+    m_buttons[which] = button;
+}
+
+void DBNavigator::step(Button which)
+{
+    if (!m_dataSource)
+        return;
+    switch (which) {
+    case First:
+        m_dataSource->first();
+        break;
+    case Prior:
+        m_dataSource->prior();
+        break;
+    case Next:
+        m_dataSource->next();
+        break;
+    case Last:
+        m_dataSource->last();
+        break;
+    case ButtonCount:
+        break;
+    }
+}
+
+// The one place where the buttons follow the list: closed, all off; otherwise the backward
+// pair is on while at-start is clear and the forward pair while at-end is clear.
+void DBNavigator::updateButtons()
+{
+    const bool open = m_dataSource && m_dataSource->isOpen();
+    const bool backward = open && !m_dataSource->bof();
+    const bool forward = open && !m_dataSource->eof();
+    setButtonEnabled(First, backward);
+    setButtonEnabled(Prior, backward);
+    setButtonEnabled(Next, forward);
+    setButtonEnabled(Last, forward);
+}
+
+void DBNavigator::setButtonEnabled(Button which, bool enabled)
+{
+    QToolButton *button = m_buttons.at(which);
+    // A button disabled while held would keep its repeat timer running; letting it up first
+    // stops the timer, so the repeat ends here.
+    if (!enabled)
+        button->setDown(false);
+    button->setEnabled(enabled);
+}

@@ -1,0 +1,58 @@
+#include "poembinding.h"
+
+#include "platform/guarded.h"
+#include "store/poemlist.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+PoemBinding::PoemBinding(store::PoemList *dataSource, QLabel *title, QLabel *date,
+                         QPlainTextEdit *text, QObject *parent)
+    : QObject(parent), m_dataSource(dataSource), m_title(title), m_date(date), m_text(text)
+{
+    if (m_dataSource) {
+        connect(m_dataSource, &store::PoemList::stateChanged, this,
+                [this] { platform::guarded([this] { refresh(); }); });
+        connect(m_dataSource, &store::PoemList::currentChanged, this,
+                [this] { platform::guarded([this] { followCurrent(); }); });
+    }
+    refresh();
+}
+
+// Opened, closed or replaced: the rows are new, so whatever row is current is shown afresh.
+void PoemBinding::refresh()
+{
+    const bool onRow = m_dataSource && m_dataSource->isOpen() && m_dataSource->currentRow() >= 0;
+    show(onRow ? m_dataSource->currentRow() : -1);
+}
+
+// A move that only sets a flag (prior on the first row, next on the last) leaves the text as
+// it is, so the reader keeps their place and selection in it.
+void PoemBinding::followCurrent()
+{
+    const bool onRow = m_dataSource && m_dataSource->isOpen() && m_dataSource->currentRow() >= 0;
+    const int row = onRow ? m_dataSource->currentRow() : -1;
+    if (row != m_shownRow)
+        show(row);
+}
+
+void PoemBinding::show(int row)
+{
+    if (row < 0) {
+        m_title->clear();
+        m_date->clear();
+        m_text->clear();
+        m_shownRow = row;
+        return;
+    }
+    // Read first: a failed read leaves the previous poem whole and is retried on the next move.
+    const QString title = m_dataSource->field(QStringLiteral("CIM")).toString();
+    const QString date = m_dataSource->field(QStringLiteral("DATUM")).toString();
+    const QString text = m_dataSource->field(QStringLiteral("VERS")).toString();
+    m_title->setText(title);
+    m_date->setText(date);
+    // Handed over as stored: the text box takes CR LF as one line break, and so also a lone
+    // LF, which two of the poems have.
+    m_text->setPlainText(text);
+    m_shownRow = row;
+}
