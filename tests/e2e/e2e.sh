@@ -7,6 +7,7 @@ set -u
 
 program=$1
 database=$2
+here=$(cd "$(dirname "$0")" && pwd)
 workdir=$(mktemp -d)
 shots=${E2E_SCREENSHOTS:-}
 passed=0
@@ -36,6 +37,20 @@ start_display() {
         sleep 0.1
     done
     sleep 1 # let the window manager finish taking over the screen
+    start_accessibility
+}
+
+# Where a session bus and the AT-SPI tools exist, the program's accessible tree is read as a
+# screen reader would read it.
+start_accessibility() {
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || return 0
+    local launcher=/usr/libexec/at-spi-bus-launcher
+    [ -x "$launcher" ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || return 0
+    "$launcher" --launch-immediately >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 1
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    export E2E_A11Y=1
 }
 
 # wait_window REGEX [SECONDS]: prints the id of the first visible window whose name matches.

@@ -15,6 +15,7 @@ void TForm1::createListPage()
     DBGrid1 = new DBGrid(FDQuery1, m_gridModel, TabSheet1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGeometry(3, 3, 667, 479);
+    DBGrid1->setAccessibleName(QStringLiteral("Versek listája"));
     platform::applyHint(DBGrid1,
                         QStringLiteral("Dupla klikk: megtekintés.|Dupla klikk: aktuális tétel megtekintése."),
                         platform::ToolTip::Off);

@@ -75,6 +75,7 @@ void TForm1::createSearchPage()
     // The term has no limit of its own; only the engine's pattern limit applies.
     Edit1->setMaxLength(std::numeric_limits<int>::max());
     Edit1->setText(QStringLiteral("Edit1"));
+    Edit1->setAccessibleName(QStringLiteral("Keresendő kifejezés"));
 
     BitBtn1 = makeButton(TabSheet2, "BitBtn1", 144, QStringLiteral("Keresés indítása"),
                          searchButtonPicture());

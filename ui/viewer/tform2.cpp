@@ -81,6 +81,7 @@ void TForm2::createBody()
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setTabChangesFocus(true);
+    Memo1->setAccessibleName(QStringLiteral("Vers szövege"));
 
     BitBtn1 = createPictureButton("BitBtn1", QStringLiteral("Fotó"), viewerpictures::photograph(),
                                   QRect(24, 320, 177, 25));
