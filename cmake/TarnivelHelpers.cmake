@@ -19,7 +19,8 @@ function(tarnivel_add_test)
     add_executable(${T_NAME} ${T_SOURCES})
     tarnivel_target_defaults(${T_NAME})
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBRARIES})
-    target_compile_definitions(${T_NAME} PRIVATE TARNIVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    target_compile_definitions(${T_NAME} PRIVATE TARNIVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                                 TARNIVEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set_tests_properties(${T_NAME} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"

@@ -5,6 +5,7 @@
 
 #include "platform/apptitle.h"
 #include "platform/datetimetext.h"
+#include "platform/readablecolour.h"
 #include "store/poemlist.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QPushButton>
@@ -52,6 +54,8 @@ private Q_SLOTS:
     void exitCommand();
     void showCountsPoems();
     void startupFailureEndsProgram();
+    void paletteColours_data();
+    void paletteColours();
 
 private:
     void start();
@@ -434,6 +438,81 @@ void MainWindowTest::startupFailureEndsProgram()
     QCOMPARE(m_form1->findChild<QLabel *>(QStringLiteral("Label12"))->text(), QStringLiteral("0"));
     QCOMPARE(pendingExitCode(), 1);
     QCOMPARE(box.boxes(), 1);
+}
+
+namespace {
+
+QPalette darkPalette()
+{
+    QPalette dark;
+    const QColor window(45, 45, 48), base(30, 30, 30), text(230, 230, 230);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(group, QPalette::Window, window);
+        dark.setColor(group, QPalette::Button, window);
+        dark.setColor(group, QPalette::Base, base);
+        dark.setColor(group, QPalette::AlternateBase, window);
+        dark.setColor(group, QPalette::WindowText, text);
+        dark.setColor(group, QPalette::ButtonText, text);
+        dark.setColor(group, QPalette::Text, text);
+        dark.setColor(group, QPalette::Link, QColor(110, 170, 255));
+        dark.setColor(group, QPalette::Highlight, QColor(60, 120, 200));
+        dark.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    return dark;
+}
+
+} // namespace
+
+void MainWindowTest::paletteColours_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light desktop") << false;
+    QTest::newRow("dark desktop") << true;
+}
+
+// The design's fixed colours (blue cells, teal and purple lines) stay as designed on a light
+// desktop and stay readable on a dark one; its system colours follow the palette.
+void MainWindowTest::paletteColours()
+{
+    QFETCH(bool, dark);
+    const QPalette original = QApplication::palette();
+    start();
+    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    QCoreApplication::processEvents(); // the change reaches the windows as a posted event
+    const QPalette palette = QApplication::palette();
+    auto *grid = m_form1->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    const QColor cells = grid->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>();
+    const auto label = [this](const char *name) {
+        return m_form1->findChild<QLabel *>(QLatin1String(name));
+    };
+    const QColor teal = label("Label3")->palette().color(QPalette::WindowText);
+    const QColor purple = label("Label13")->palette().color(QPalette::WindowText);
+    if (dark) {
+        QVERIFY(platform::contrastRatio(cells, palette.color(QPalette::Base)) >= 3.0);
+        QVERIFY(platform::contrastRatio(teal, palette.color(QPalette::Window)) >= 3.0);
+        QVERIFY(platform::contrastRatio(purple, palette.color(QPalette::Window)) >= 3.0);
+    } else {
+        QCOMPARE(cells, QColor(Qt::blue));
+        QCOMPARE(teal, QColor(0, 128, 128));
+        QCOMPARE(purple, QColor(128, 0, 128));
+    }
+    QCOMPARE(label("Label1")->palette().color(label("Label1")->foregroundRole()),
+             palette.color(QPalette::Link));
+    QCOMPARE(label("Label2")->palette().color(label("Label2")->foregroundRole()),
+             palette.color(QPalette::Highlight));
+
+    // Pictures of each page under this palette, to be looked at by eye.
+    const QString folder = QStringLiteral(TARNIVEL_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    auto *pages = m_form1->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        m_form1->grab().save(QStringLiteral("%1/%2-page%3.png")
+                                 .arg(folder, dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                 .arg(page));
+    }
+    QApplication::setPalette(original);
+    QCoreApplication::processEvents();
 }
 
 QTEST_MAIN(MainWindowTest)

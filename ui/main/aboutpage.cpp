@@ -6,8 +6,10 @@
 #include "platform/designfont.h"
 #include "platform/guarded.h"
 #include "platform/hints.h"
+#include "platform/readablecolour.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QUrl>
 
@@ -33,13 +35,25 @@ Label *makeLabel(QWidget *page, const char *name, int top, const QString &text, 
     return label;
 }
 
+// The design colour a label was given, kept so that it can be fitted to a new palette.
+const char *const designColour = "designColour";
+
+void applyTint(QLabel *label)
+{
+    const QColor colour = label->property(designColour).value<QColor>();
+    // Fitted against the desktop's palette, which is already the new one when this runs.
+    const QColor ground = QGuiApplication::palette().color(label->backgroundRole());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, platform::readableOn(colour, ground));
+    label->setPalette(palette);
+}
+
 template <typename Label> Label *tinted(Label *label, const QColor &colour)
 {
     // Named explicitly: on the button-face page the role would otherwise be the button text.
     label->setForegroundRole(QPalette::WindowText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    label->setProperty(designColour, colour);
+    applyTint(label);
     return label;
 }
 
@@ -71,6 +85,16 @@ void openAddress(const QString &address)
 }
 
 } // namespace
+
+void TForm1::retintAboutPage()
+{
+    if (!Label13)
+        return; // the page is still being built
+    for (QLabel *label : {Label3, Label4, static_cast<QLabel *>(Label5), static_cast<QLabel *>(Label6),
+                          static_cast<QLabel *>(Label7), static_cast<QLabel *>(Label8),
+                          static_cast<QLabel *>(Label9), Label13})
+        applyTint(label);
+}
 
 void TForm1::createAboutPage()
 {

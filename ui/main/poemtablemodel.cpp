@@ -1,9 +1,12 @@
 #include "poemtablemodel.h"
 
 #include "platform/designfont.h"
+#include "platform/readablecolour.h"
 #include "store/poemlist.h"
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QPainter>
 #include <QPixmap>
 
@@ -78,7 +81,9 @@ QVariant PoemTableModel::data(const QModelIndex &index, int role) const
         return index.column() == TitleColumn ? m_list.title(index.row())
                                              : m_list.date(index.row());
     case Qt::ForegroundRole:
-        return QColor(Qt::blue);
+        // The design's blue, kept readable on a dark palette too.
+        return platform::readableOn(QColor(Qt::blue),
+                                    QGuiApplication::palette().color(QPalette::Base));
     default:
         return {};
     }

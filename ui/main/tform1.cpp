@@ -217,6 +217,15 @@ QMessageBox::StandardButton TForm1::ConfirmExit()
                               QStringLiteral("Biztosan be kívánja fejezni a program használatát ?"));
 }
 
+bool TForm1::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    // The design's fixed colours are fitted again when the desktop's palette changes.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        retintAboutPage();
+    return handled;
+}
+
 void TForm1::closeEvent(QCloseEvent *event)
 {
     platform::guarded([this, event] { FormClose(event); });

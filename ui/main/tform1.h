@@ -53,12 +53,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void createFrame();
     void createListPage();
     void createSearchPage();
     void createAboutPage();
+    void retintAboutPage();
     void createMenu();
     void createStatusBar();
     void selectPage(int index);
