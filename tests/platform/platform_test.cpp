@@ -1,0 +1,137 @@
+#include "platform/accesskeys.h"
+#include "platform/apptitle.h"
+#include "platform/datetimetext.h"
+#include "platform/hints.h"
+#include "platform/readablecolour.h"
+
+#include <QTest>
+
+class PlatformTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void titleFromFileName_data();
+    void titleFromFileName();
+    void accessKeys_data();
+    void accessKeys();
+    void splitHint_data();
+    void splitHint();
+    void dateTimeText_data();
+    void dateTimeText();
+    void readableOn_data();
+    void readableOn();
+};
+
+void PlatformTest::titleFromFileName_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "/usr/bin/Tarnivel" << "Tarnivel";
+    QTest::newRow("upper case with extension") << "C:/Program/TARNIVEL.EXE" << "Tarnivel";
+    QTest::newRow("up to the first dot") << "/opt/tarnivel.reader.bin" << "tarnivel";
+    QTest::newRow("accented capitals lowered") << "/x/ÖSSZES.exe" << "Összes";
+    QTest::newRow("first letter kept as is") << "/x/tARNIVEL" << "tarnivel";
+    QTest::newRow("nothing before the dot") << "/x/.hidden" << "";
+}
+
+void PlatformTest::titleFromFileName()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, title);
+    QCOMPARE(platform::titleFromFileName(fileName), title);
+}
+
+void PlatformTest::accessKeys_data()
+{
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("marked");
+    QTest::newRow("the program's menu")
+        << QStringList{"Lexikon", "Keresés", "Bemutatkozás", "", "Kilépés"}
+        << QStringList{"&Lexikon", "&Keresés", "&Bemutatkozás", "", "K&ilépés"};
+    QTest::newRow("accented letters never serve")
+        << QStringList{"Ódon", "Őz", "Ábel"} << QStringList{"Ó&don", "Ő&z", "Á&bel"};
+    QTest::newRow("compared in upper case")
+        << QStringList{"alma", "Alma", "aLMA"} << QStringList{"&alma", "A&lma", "aL&MA"};
+    QTest::newRow("digits serve") << QStringList{"1. lap", "2. lap"}
+                                  << QStringList{"&1. lap", "&2. lap"};
+    QTest::newRow("nothing free") << QStringList{"ab", "ba", "ab", "ő"}
+                                  << QStringList{"&ab", "&ba", "ab", "ő"};
+    QTest::newRow("literal ampersand doubled") << QStringList{"A&B", "&"}
+                                               << QStringList{"&A&&B", "&&"};
+}
+
+void PlatformTest::accessKeys()
+{
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, marked);
+    QCOMPARE(platform::withAccessKeys(captions), marked);
+}
+
+void PlatformTest::splitHint_data()
+{
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("shortHint");
+    QTest::addColumn<QString>("longHint");
+    QTest::newRow("both parts") << "Első rekord|Első rekord !" << "Első rekord" << "Első rekord !";
+    QTest::newRow("no bar") << "Keresés indítása !" << "Keresés indítása !" << "Keresés indítása !";
+    QTest::newRow("first bar splits") << "a|b|c" << "a" << "b|c";
+    QTest::newRow("empty long part") << "a|" << "a" << "";
+    QTest::newRow("empty") << "" << "" << "";
+}
+
+void PlatformTest::splitHint()
+{
+    QFETCH(QString, hint);
+    QFETCH(QString, shortHint);
+    QFETCH(QString, longHint);
+    const platform::Hint parts = platform::splitHint(hint);
+    QCOMPARE(parts.shortHint, shortHint);
+    QCOMPARE(parts.longHint, longHint);
+}
+
+void PlatformTest::dateTimeText_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QString>("text");
+    const QDate day(2026, 3, 5);
+    QTest::newRow("hu afternoon") << "hu_HU" << QDateTime(day, QTime(14, 5, 9)) << "2026. 03. 05. 14:05:09";
+    QTest::newRow("hu one ms after midnight")
+        << "hu_HU" << QDateTime(day, QTime(0, 0, 0, 1)) << "2026. 03. 05. 0:00:00";
+    QTest::newRow("hu midnight") << "hu_HU" << QDateTime(day, QTime(0, 0)) << "2026. 03. 05.";
+    QTest::newRow("en_US afternoon") << "en_US" << QDateTime(day, QTime(14, 5, 9)) << "3/5/26 2:05:09 PM";
+}
+
+void PlatformTest::dateTimeText()
+{
+    QFETCH(QString, locale);
+    QFETCH(QDateTime, moment);
+    QFETCH(QString, text);
+    QCOMPARE(platform::dateTimeText(moment, QLocale(locale)), text);
+}
+
+void PlatformTest::readableOn_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QColor>("ground");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("blue on white") << QColor(Qt::blue) << QColor(Qt::white) << true;
+    QTest::newRow("teal on button face") << QColor(0, 128, 128) << QColor(240, 240, 240) << true;
+    QTest::newRow("blue on dark") << QColor(Qt::blue) << QColor(30, 30, 30) << false;
+    QTest::newRow("purple on dark") << QColor(128, 0, 128) << QColor(45, 45, 48) << false;
+    QTest::newRow("yellow on white") << QColor(Qt::yellow) << QColor(Qt::white) << false;
+}
+
+void PlatformTest::readableOn()
+{
+    QFETCH(QColor, colour);
+    QFETCH(QColor, ground);
+    QFETCH(bool, kept);
+    const QColor shown = platform::readableOn(colour, ground);
+    QCOMPARE(shown == colour, kept);
+    QVERIFY(platform::contrastRatio(shown, ground) >= 3.0);
+}
+
+QTEST_GUILESS_MAIN(PlatformTest)
+#include "platform_test.moc"
