@@ -64,12 +64,15 @@ std::optional<WorkingCopyFile> WorkingCopyFile::write(const QString &path, QByte
         return std::nullopt;
     WorkingCopyFile file(fd);
 
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return std::nullopt;
+    // Looked at under the lock, so that the size is the one we are about to replace.
     struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return std::nullopt;
-    if (::ftruncate(fd, 0) != 0 || !writeAll(fd, bytes))
+    // A file just created is empty already. Truncating it anyway would also mark it for
+    // ext4's replace-by-truncate rule, which flushes it to the disk when it is closed.
+    if ((info.st_size != 0 && ::ftruncate(fd, 0) != 0) || !writeAll(fd, bytes))
         return std::nullopt;
     return file;
 }

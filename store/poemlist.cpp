@@ -3,7 +3,13 @@
 #include "connection.h"
 #include "engineerror.h"
 
+#include <QVarLengthArray>
+
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 namespace store {
 
@@ -68,13 +74,14 @@ void PoemList::open()
         } catch (...) {
             m_cursor.reset();
             m_rows.clear();
+            m_rowCount = 0;
             throw;
         }
     }
     m_open = true;
-    m_current = m_rows.empty() ? -1 : 0;
+    m_current = isEmpty() ? -1 : 0;
     m_bof = true;
-    m_eof = m_rows.empty();
+    m_eof = isEmpty();
     Q_EMIT stateChanged();
 }
 
@@ -87,7 +94,7 @@ void PoemList::close()
     m_cachedTextId = -1;
     m_cachedText.clear();
     m_rows.clear();
-    m_rows.shrink_to_fit();
+    m_rowCount = 0;
     m_open = false;
     m_current = -1;
     m_bof = m_eof = true;
@@ -95,32 +102,99 @@ void PoemList::close()
     Q_EMIT stateChanged();
 }
 
-// Reads up to one batch of rows; false when no row followed.
+// Reads up to one batch of rows; false when no row followed. The rows of a batch are
+// staged behind the ones already counted, and become rows of the list only once the whole
+// batch has been read: a failed read leaves the list as it was.
 bool PoemList::fetchBatch()
 {
-    std::vector<Row> batch;
-    batch.reserve(batchSize);
-    while (int(batch.size()) < batchSize) {
-        if (!m_cursor->step()) {
-            m_cursor.reset();
-            break;
+    const int first = m_rowCount;
+    int read = 0;
+    try {
+        while (read < batchSize) {
+            if (!m_cursor->step()) {
+                m_cursor.reset();
+                break;
+            }
+            m_rows.append(m_cursor->columnUtf8(m_columns.title),
+                          m_cursor->columnUtf8(m_columns.date),
+                          m_cursor->columnInt64(m_columns.id));
+            ++read;
         }
-        batch.push_back({m_cursor->columnText(m_columns.title),
-                         m_cursor->columnText(m_columns.date),
-                         m_cursor->columnInt64(m_columns.id)});
+    } catch (...) {
+        m_rows.truncate(first);
+        throw;
     }
-    if (batch.empty())
+    if (read == 0)
         return false;
-    const int first = rowCount();
-    const int last = first + int(batch.size()) - 1;
+    const int last = first + read - 1;
     const bool announce = m_open;
     if (announce)
         Q_EMIT rowsAboutToBeAppended(first, last);
-    m_rows.insert(m_rows.end(), std::make_move_iterator(batch.begin()),
-                  std::make_move_iterator(batch.end()));
+    m_rowCount = last + 1;
     if (announce)
         Q_EMIT rowsAppended(first, last);
     return true;
+}
+
+void PoemList::Rows::append(QByteArrayView title, QByteArrayView date, qint64 id)
+{
+    if (texts.size() + size_t(title.size()) + size_t(date.size())
+        > std::numeric_limits<quint32>::max())
+        throw std::length_error("PoemList: titles and dates too long");
+    texts.insert(texts.end(), title.begin(), title.end());
+    ends.push_back(quint32(texts.size()));
+    texts.insert(texts.end(), date.begin(), date.end());
+    ends.push_back(quint32(texts.size()));
+    ids.push_back(id);
+}
+
+void PoemList::Rows::truncate(int rows)
+{
+    const size_t kept = size_t(rows);
+    texts.resize(kept == 0 ? 0 : ends[2 * kept - 1]);
+    ends.resize(2 * kept);
+    ids.resize(kept);
+}
+
+void PoemList::Rows::clear()
+{
+    *this = Rows();
+}
+
+QString PoemList::Rows::slice(quint32 begin, quint32 end) const
+{
+    QVarLengthArray<char, 512> bytes(qsizetype(end - begin));
+    std::copy(texts.begin() + begin, texts.begin() + end, bytes.data());
+    return QString::fromUtf8(bytes.constData(), bytes.size());
+}
+
+QString PoemList::Rows::title(int row) const
+{
+    const size_t at = 2 * size_t(row);
+    return slice(at == 0 ? 0 : ends[at - 1], ends[at]);
+}
+
+QString PoemList::Rows::date(int row) const
+{
+    const size_t at = 2 * size_t(row);
+    return slice(ends[at], ends[at + 1]);
+}
+
+int PoemList::checked(int row) const
+{
+    if (row < 0 || row >= m_rowCount)
+        throw std::out_of_range("PoemList: no such row");
+    return row;
+}
+
+QString PoemList::title(int row) const
+{
+    return m_rows.title(checked(row));
+}
+
+QString PoemList::date(int row) const
+{
+    return m_rows.date(checked(row));
 }
 
 void PoemList::fetchMore()
@@ -194,7 +268,7 @@ void PoemList::first()
 {
     if (!isOpen())
         return;
-    setCurrent(m_rows.empty() ? -1 : 0, true, m_rows.empty());
+    setCurrent(isEmpty() ? -1 : 0, true, isEmpty());
 }
 
 void PoemList::last()
@@ -202,7 +276,7 @@ void PoemList::last()
     if (!isOpen())
         return;
     fetchAll();
-    setCurrent(m_rows.empty() ? -1 : rowCount() - 1, m_rows.empty(), true);
+    setCurrent(isEmpty() ? -1 : rowCount() - 1, isEmpty(), true);
 }
 
 void PoemList::next()
@@ -227,7 +301,7 @@ void PoemList::prior()
 
 void PoemList::moveTo(int row)
 {
-    if (!isOpen() || m_rows.empty() || row == m_current)
+    if (!isOpen() || isEmpty() || row == m_current)
         return;
     if (row < 0)
         setCurrent(0, true, false);

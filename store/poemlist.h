@@ -6,8 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <deque>
 #include <optional>
-#include <vector>
 
 namespace store {
 
@@ -42,14 +42,14 @@ public:
     bool isOpen() const { return m_open; }
 
     // Rows read so far; more may follow while canFetchMore() holds.
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return m_rowCount; }
     bool canFetchMore() const { return m_cursor.has_value(); }
     void fetchMore();
-    bool isEmpty() const { return m_rows.empty(); }
+    bool isEmpty() const { return m_rowCount == 0; }
 
-    QString title(int row) const { return m_rows.at(size_t(row)).title; }
-    QString date(int row) const { return m_rows.at(size_t(row)).date; }
-    qint64 id(int row) const { return m_rows.at(size_t(row)).id; }
+    QString title(int row) const;
+    QString date(int row) const;
+    qint64 id(int row) const { return m_rows.ids[size_t(checked(row))]; }
     QString text(int row) const;
 
     // The current row's field by column name (CIM, VERS, DATUM, FOTO, AZ); invalid when
@@ -82,11 +82,23 @@ Q_SIGNALS:
     void statementFinished();
 
 private:
-    struct Row
+    // The rows read so far, kept as compact as the grid allows on a large anthology: the
+    // titles and dates as the engine gives them (UTF-8), one after the other, turned into
+    // text only when asked for. A poem's text is not kept with its row; it is read by AZ.
+    // Growing in fixed blocks, the rows are never copied to a larger place, so the heap is
+    // left with no freed runs the size of the list behind them.
+    struct Rows
     {
-        QString title;
-        QString date;
-        qint64 id = 0;
+        std::deque<char> texts;
+        std::deque<quint32> ends; // per row: end of its title, end of its date in texts
+        std::deque<qint64> ids;
+
+        void append(QByteArrayView title, QByteArrayView date, qint64 id);
+        void truncate(int rows);
+        void clear();
+        QString title(int row) const;
+        QString date(int row) const;
+        QString slice(quint32 begin, quint32 end) const;
     };
     struct Columns
     {
@@ -100,6 +112,7 @@ private:
     void fetchAll();
     Statement prepare(const QString &sql) const;
     void setCurrent(int row, bool bof, bool eof);
+    int checked(int row) const;
 
     Connection *m_connection = nullptr;
     QString m_statement;
@@ -108,7 +121,8 @@ private:
     bool m_open = false;
     std::optional<Statement> m_cursor;
     Columns m_columns;
-    std::vector<Row> m_rows;
+    Rows m_rows;
+    int m_rowCount = 0;
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;

@@ -70,6 +70,12 @@ QString Statement::columnText(int column) const
     return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt.get(), column));
 }
 
+QByteArrayView Statement::columnUtf8(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt.get(), column));
+    return QByteArrayView(text, sqlite3_column_bytes(m_stmt.get(), column));
+}
+
 qint64 Statement::columnInt64(int column) const
 {
     return sqlite3_column_int64(m_stmt.get(), column);

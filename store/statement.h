@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -28,6 +29,8 @@ public:
 
     int columnIndex(const char *name) const;
     QString columnText(int column) const;
+    // The column's text as the engine holds it (UTF-8); valid until the next step or reset.
+    QByteArrayView columnUtf8(int column) const;
     qint64 columnInt64(int column) const;
     bool columnIsNull(int column) const;
 

@@ -70,6 +70,8 @@ private Q_SLOTS:
     void movement();
     void reopeningStartsOnFirstRow();
     void closing();
+    void rowsAcrossBatches();
+    void failedReadKeepsEarlierRows();
 
 private:
     QString statementFor(int rows) const
@@ -255,6 +257,66 @@ void PoemListTest::closing()
     m_list->close();
     QCOMPARE(stateChanged.size(), 1);
     QCOMPARE(m_list->statement(), statementFor(fixtureRows));
+}
+
+// Titles and dates of every length, multi-byte letters, empty and NULL values, over several
+// batches: each row gives back exactly what is stored.
+void PoemListTest::rowsAcrossBatches()
+{
+    std::vector<storetest::FixtureRow> rows;
+    for (int i = 1; i <= 2 * store::PoemList::batchSize + 7; ++i) {
+        const QString n = QString::number(i);
+        storetest::FixtureRow row{i * 3, QString(i % 6, u'Ő') + u"CÍM "_s + n,
+                                  u"Kőrisvár, 18"_s + n, u"VERS"_s};
+        if (i % 7 == 0)
+            row.title.reset();
+        if (i % 11 == 0)
+            row.date = QString();
+        if (i == store::PoemList::batchSize)
+            row.title = QString(400, u'ű');
+        rows.push_back(row);
+    }
+    const QString path = m_dir.filePath(u"batches.db"_s);
+    const QString error = storetest::writeAnthologyFile(path, rows);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    store::Connection connection;
+    connection.open(path);
+    store::PoemList list;
+    list.setConnection(&connection);
+    list.setStatement(u"Select * from tbl_Data"_s);
+    list.open();
+    QCOMPARE(storetest::allIds(list).size(), qsizetype(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        QCOMPARE(list.id(i), rows[size_t(i)].id);
+        QCOMPARE(list.title(i), rows[size_t(i)].title.value_or(QString()));
+        QCOMPARE(list.date(i), rows[size_t(i)].date.value_or(QString()));
+    }
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.title(int(rows.size())));
+    list.close();
+}
+
+// A read that fails in the second batch ends the list there; the first batch stays whole.
+void PoemListTest::failedReadKeepsEarlierRows()
+{
+    // abs() of the smallest integer is an engine error, met only when row 75 is stepped on.
+    m_list->setStatement(u"Select * from tbl_Data where "
+                         "abs(case when AZ = 75 then -9223372036854775807 - 1 else AZ end) > 0"_s);
+    m_list->open();
+    QCOMPARE(m_list->rowCount(), store::PoemList::batchSize);
+    QVERIFY(m_list->canFetchMore());
+
+    m_list->fetchMore();
+    QVERIFY(!m_list->canFetchMore());
+    QCOMPARE(m_list->rowCount(), store::PoemList::batchSize);
+    const int lastRow = store::PoemList::batchSize - 1;
+    QCOMPARE(m_list->id(lastRow), qint64(store::PoemList::batchSize));
+    QCOMPARE(m_list->title(lastRow), u"VERS "_s + QString::number(store::PoemList::batchSize));
+
+    m_list->last();
+    QCOMPARE(positionOf(*m_list), parsePosition(QString::number(lastRow) + u"E"_s));
+    QCOMPARE(m_list->field(u"DATUM"_s).toString(),
+             u"Pest, 1900. május "_s + QString::number(store::PoemList::batchSize) + u'.');
 }
 
 QTEST_GUILESS_MAIN(PoemListTest)

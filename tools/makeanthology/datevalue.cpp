@@ -125,7 +125,9 @@ Text renderDate(const DateValue &v)
     const Text head = place + U", " + number(v.year) + U".";
     if (v.form == DateForm::YearOnly)
         return head;
-    const Text m = U" " + monthName(v.month);
+    // Built by appending: GCC 12 at -O2 misreads "literal + string" as an overlapping copy.
+    Text m = U" ";
+    m += monthName(v.month);
     const Text span =
         m + U" " + day(v.day) + U" -" + U" " + monthName(v.month2) + U" " + day(v.day2);
     const Text range = m + U" " + number(v.day) + U"-" + day(v.day2);

@@ -59,6 +59,10 @@ DBGrid::DBGrid(store::PoemList &list, PoemTableModel *model, QWidget *parent)
                        static_cast<QWidget *>(titles), static_cast<QWidget *>(indicator)})
         w->installEventFilter(this);
 
+    connect(model, &PoemTableModel::indicatorMoved, this, [this](int previous, int current) {
+        repaintIndicator(previous);
+        repaintIndicator(current);
+    });
     connect(&m_list, &store::PoemList::stateChanged, this, &DBGrid::followList);
     connect(&m_list, &store::PoemList::currentChanged, this, &DBGrid::followList);
     followList();
@@ -80,6 +84,15 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     QTableView::currentChanged(current, previous);
     if (!m_following && current.isValid())
         m_list.moveTo(current.row());
+}
+
+void DBGrid::repaintIndicator(int row)
+{
+    QHeaderView *indicator = verticalHeader();
+    if (row < 0 || row >= indicator->count())
+        return;
+    indicator->viewport()->update(0, indicator->sectionViewportPosition(row),
+                                  indicator->viewport()->width(), indicator->sectionSize(row));
 }
 
 void DBGrid::followList()

@@ -26,6 +26,7 @@ protected:
 
 private:
     void followList();
+    void repaintIndicator(int row);
 
     store::PoemList &m_list;
     bool m_following = false;

@@ -54,12 +54,8 @@ void PoemTableModel::markCurrent()
 {
     const int previous = m_marked;
     m_marked = m_list.currentRow();
-    if (previous == m_marked)
-        return;
-    if (previous >= 0 && previous < m_rows)
-        Q_EMIT headerDataChanged(Qt::Vertical, previous, previous);
-    if (m_marked >= 0 && m_marked < m_rows)
-        Q_EMIT headerDataChanged(Qt::Vertical, m_marked, m_marked);
+    if (previous != m_marked)
+        Q_EMIT indicatorMoved(previous, m_marked);
 }
 
 int PoemTableModel::rowCount(const QModelIndex &parent) const

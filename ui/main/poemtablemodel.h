@@ -26,6 +26,12 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
+Q_SIGNALS:
+    // The row indicator left one row and marks another (-1: none); the view repaints the two
+    // header cells itself. Announced as a header data change, every move would make the view
+    // lay out all of its rows again and paint the whole grid.
+    void indicatorMoved(int previous, int current);
+
 private:
     void reset();
     void markCurrent();
