@@ -1,16 +1,16 @@
 #include "benchmain.h"
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <ostream>
-#include <string>
-#include <vector>
 
 namespace bench {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 std::vector<Goal> &goals()
 {
@@ -18,13 +18,14 @@ std::vector<Goal> &goals()
     return all;
 }
 
-struct Median
+std::string format(double value)
 {
-    double ms = 0;
-    std::map<std::string, double> counters;
-};
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 
-// The console report as usual, then the goals: each set beside its floor from the medians
+// The console report as usual, then the goals, each set beside its floor from the medians
 // of this one run.
 class GoalReporter : public benchmark::ConsoleReporter
 {
@@ -36,11 +37,8 @@ public:
             if (run.error_occurred || run.run_type != Run::RT_Aggregate
                 || run.aggregate_name != "median")
                 continue;
-            Median &median = m_medians[run.run_name.function_name];
-            median.ms = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit)
-                        * 1000.0;
             for (const auto &[name, counter] : run.counters)
-                median.counters[name] = counter.value;
+                m_medians[run.run_name.function_name][name] = counter.value;
         }
     }
 
@@ -54,23 +52,21 @@ public:
     }
 
 private:
-    std::optional<double> figure(const std::string &name, const std::string &counter) const
+    std::optional<double> figure(const std::string &benchmark, const std::string &counter) const
     {
-        const auto found = m_medians.find(name);
+        const auto found = m_medians.find(benchmark);
         if (found == m_medians.end())
             return std::nullopt;
-        if (counter.empty())
-            return found->second.ms;
-        const auto value = found->second.counters.find(counter);
-        if (value == found->second.counters.end())
+        const auto value = found->second.find(counter);
+        if (value == found->second.end())
             return std::nullopt;
         return value->second;
     }
 
     void printGoal(std::ostream &out, const Goal &goal) const
     {
-        const std::optional<double> ours = figure(goal.ours, goal.counter);
-        const std::optional<double> floor = figure(goal.floor, goal.counter);
+        const std::optional<double> ours = figure(goal.benchmark, goal.ours);
+        const std::optional<double> floor = figure(goal.benchmark, goal.floor);
         char line[512];
         if (!ours || !floor) {
             std::snprintf(line, sizeof line, "GOAL | %s | not measured |\n", goal.label.c_str());
@@ -84,28 +80,56 @@ private:
             met = met && ratio <= *goal.maxRatio;
             wanted += "ratio <= " + format(*goal.maxRatio);
         }
-        if (goal.maxMs) {
-            met = met && *ours <= *goal.maxMs;
-            wanted += (wanted.empty() ? "" : ", ") + ("ours < " + format(*goal.maxMs) + " ms");
+        if (goal.maxOurs) {
+            met = met && *ours < *goal.maxOurs;
+            wanted += (wanted.empty() ? "" : ", ") + ("ours < " + format(*goal.maxOurs) + " "
+                                                      + goal.unit);
         }
         const bool judged = !wanted.empty();
-        std::snprintf(line, sizeof line, "GOAL | %s | %.3f ms | %.3f ms | %.3f | %s | %s |\n",
-                      goal.label.c_str(), *ours, *floor, ratio, judged ? wanted.c_str() : "-",
+        std::snprintf(line, sizeof line, "GOAL | %s | %.3f %s | %.3f %s | %.3f | %s | %s |\n",
+                      goal.label.c_str(), *ours, goal.unit.c_str(), *floor, goal.unit.c_str(),
+                      ratio, judged ? wanted.c_str() : "-",
                       !judged ? "reported" : met ? "met" : "NOT MET");
         out << line;
     }
 
-    static std::string format(double value)
-    {
-        char text[32];
-        std::snprintf(text, sizeof text, "%g", value);
-        return text;
-    }
-
-    std::map<std::string, Median> m_medians;
+    std::map<std::string, std::map<std::string, double>> m_medians;
 };
 
 } // namespace
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void timeInTurns(benchmark::State &state, std::vector<Side> sides)
+{
+    std::vector<std::vector<double>> samples(sides.size());
+    size_t turn = 0;
+    for (auto _ : state) {
+        double total = 0;
+        for (size_t k = 0; k < sides.size(); ++k) {
+            const size_t which = (turn + k) % sides.size();
+            Side &side = sides[which];
+            if (side.prepare)
+                side.prepare();
+            const auto start = Clock::now();
+            side.run();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            samples[which].push_back(ms);
+            total += ms;
+        }
+        ++turn;
+        state.SetIterationTime(total / 1000);
+    }
+    for (size_t which = 0; which < sides.size(); ++which)
+        state.counters[sides[which].name + "_ms"] = median(samples[which]);
+}
 
 void addGoal(const Goal &goal)
 {
@@ -114,8 +138,8 @@ void addGoal(const Goal &goal)
 
 int runBenchmarks(int argc, char **argv)
 {
-    // Repetitions in random order spread the machine's noise over ours and the floor alike;
-    // the command line may still override each of these.
+    // Repetitions in random order spread the machine's slow spells over every benchmark; the
+    // command line may still override each of these.
     std::vector<char *> args{argv[0]};
     std::string defaults[] = {"--benchmark_repetitions=20", "--benchmark_min_time=0.1",
                               "--benchmark_enable_random_interleaving=true",

@@ -62,10 +62,10 @@ start_display
     machine
     echo
     echo "== store: the poem list and start-up's store part against the bare sqlite3 C API"
-    "$build/bench/store_bench"
+    "$build/bench/store_bench" --benchmark_repetitions=30
     echo
     echo "== windows: viewer stepping, longest poem, grid's first screen (offscreen)"
-    QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench"
+    QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench" --benchmark_repetitions=30
     echo
     echo "== scrolling the grid over the hundredfold anthology (a process of its own)"
     QT_QPA_PLATFORM=offscreen "$build/bench/scroll_bench" "$hundredfold"

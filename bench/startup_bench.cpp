@@ -153,7 +153,44 @@ int ignoreXErrors(::Display *, XErrorEvent *)
     return 0; // windows of an ended process vanish between the events and the questions
 }
 
-void startUp(benchmark::State &state, const char *program, const char *option = nullptr)
+struct Launch
+{
+    const char *name;
+    const char *program;
+    const char *option;
+};
+
+// Starts the program in a fresh folder and waits for its main window; the moments are taken
+// from just before the process is forked.
+std::optional<XWatch::Shown> startOnce(XWatch &display, const Launch &launch,
+                                       Clock::time_point &start)
+{
+    const bench::ScratchDir dir;
+    const std::string folder = dir.path().toStdString();
+    start = Clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(folder.c_str()) != 0)
+            ::_exit(127);
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDOUT_FILENO);
+        ::dup2(quiet, STDERR_FILENO);
+        ::execl(launch.program, launch.program, launch.option, static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    const std::optional<XWatch::Shown> shown =
+        pid > 0 ? display.waitForWindow(pid, 20000) : std::nullopt;
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    display.drain();
+    return shown;
+}
+
+// Every iteration starts each program once, taking turns in a rotating order, so that all
+// of them meet the machine in the same state.
+void startUp(benchmark::State &state, const std::vector<Launch> &launches)
 {
     XSetErrorHandler(ignoreXErrors);
     XWatch display;
@@ -161,41 +198,32 @@ void startUp(benchmark::State &state, const char *program, const char *option = 
         state.SkipWithError("no X display (DISPLAY)");
         return;
     }
-    std::vector<double> mappedMs;
+    std::vector<std::vector<double>> painted(launches.size());
+    std::vector<std::vector<double>> mapped(launches.size());
+    size_t turn = 0;
     for (auto _ : state) {
-        const bench::ScratchDir dir;
-        const std::string folder = dir.path().toStdString();
-        const auto start = Clock::now();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::chdir(folder.c_str()) != 0)
-                ::_exit(127);
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            ::dup2(quiet, STDOUT_FILENO);
-            ::dup2(quiet, STDERR_FILENO);
-            ::execl(program, program, option, static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        const std::optional<XWatch::Shown> shown =
-            pid > 0 ? display.waitForWindow(pid, 20000) : std::nullopt;
-        if (shown) {
-            state.SetIterationTime(std::chrono::duration<double>(shown->painted - start).count());
-            mappedMs.push_back(
+        double total = 0;
+        for (size_t k = 0; k < launches.size(); ++k) {
+            const size_t which = (turn + k) % launches.size();
+            Clock::time_point start;
+            const std::optional<XWatch::Shown> shown = startOnce(display, launches[which], start);
+            if (!shown) {
+                state.SkipWithError("no painted window within 20 s");
+                return;
+            }
+            painted[which].push_back(
+                std::chrono::duration<double, std::milli>(shown->painted - start).count());
+            mapped[which].push_back(
                 std::chrono::duration<double, std::milli>(shown->mapped - start).count());
+            total += painted[which].back() / 1000;
         }
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        display.drain();
-        if (!shown) {
-            state.SkipWithError("no painted window within 20 s");
-            break;
-        }
+        ++turn;
+        state.SetIterationTime(total);
     }
-    if (!mappedMs.empty()) {
-        std::sort(mappedMs.begin(), mappedMs.end());
-        state.counters["mapped_ms"] = mappedMs[mappedMs.size() / 2];
+    for (size_t which = 0; which < launches.size(); ++which) {
+        const std::string name = launches[which].name;
+        state.counters[name + "_ms"] = bench::median(painted[which]);
+        state.counters[name + "_mapped_ms"] = bench::median(mapped[which]);
     }
 }
 
@@ -203,21 +231,28 @@ void startUp(benchmark::State &state, const char *program, const char *option = 
 
 int main(int argc, char **argv)
 {
-    const auto add = [](const char *name, const char *program, const char *option) {
-        benchmark::RegisterBenchmark(name, [program, option](benchmark::State &s) {
-            startUp(s, program, option);
-        })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+    static const std::vector<Launch> launches = {
+        {"ours", PROGRAM_PATH, nullptr},
+        {"floor", FLOOR_PATH, nullptr},
+        {"work", FLOOR_PATH, "--with-startup-work"},
     };
-    add("StartUp/ours", PROGRAM_PATH, nullptr);
-    add("StartUp/floor", FLOOR_PATH, nullptr);
-    add("StartUp/floor_with_work", FLOOR_PATH, "--with-startup-work");
-    bench::addGoal({"Start-up to a visible (mapped and painted) main window under Xvfb vs floor",
-                    "StartUp/ours", "StartUp/floor", {}, 1.15, {}});
-    bench::addGoal({"Start-up to the main window mapped (not yet painted) vs floor", "StartUp/ours",
-                    "StartUp/floor", "mapped_ms", {}, {}});
-    bench::addGoal({"Start-up vs floor doing the program's other start-up work by hand",
-                    "StartUp/ours", "StartUp/floor_with_work", {}, 1.15, {}});
-    bench::addGoal({"Floor with that work vs bare floor (the work's own cost)",
-                    "StartUp/floor_with_work", "StartUp/floor", {}, {}, {}});
+    benchmark::RegisterBenchmark("StartUp", [](benchmark::State &s) { startUp(s, launches); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(2);
+    bench::addGoal({.label = "Start-up to a visible (mapped and painted) main window vs floor",
+                    .benchmark = "StartUp",
+                    .maxRatio = 1.15});
+    bench::addGoal({.label = "Start-up to the main window mapped (not yet painted) vs floor",
+                    .benchmark = "StartUp",
+                    .ours = "ours_mapped_ms",
+                    .floor = "floor_mapped_ms"});
+    bench::addGoal({.label = "Start-up vs floor doing the program's other start-up work by hand",
+                    .benchmark = "StartUp",
+                    .floor = "work_ms",
+                    .maxRatio = 1.15});
+    bench::addGoal({.label = "Floor with that work vs bare floor (the work's own cost)",
+                    .benchmark = "StartUp",
+                    .ours = "work_ms"});
     return bench::runBenchmarks(argc, argv);
 }

@@ -1,5 +1,5 @@
 // The store against the bare sqlite3 C API: the same statements on the same file, with the
-// same settings, each beside the other in one run.
+// same settings, timed in turns in one run.
 
 #include "benchdata.h"
 #include "benchmain.h"
@@ -16,15 +16,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <fcntl.h>
-#include <functional>
 #include <memory>
 #include <unistd.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct Term
 {
@@ -34,11 +30,6 @@ struct Term
 constexpr Term terms[] = {{"nomatch", "xyzzy"}, {"common", "szív"}, {"empty", ""}};
 
 enum class Size { Shipped, Hundredfold };
-
-const char *sizeName(Size size)
-{
-    return size == Size::Shipped ? "shipped" : "hundredfold";
-}
 
 // The file a benchmark reads: a private copy of the shipped database, or the hundredfold
 // file in place (140 MB is not copied for each run).
@@ -63,156 +54,170 @@ private:
     QString m_path;
 };
 
-// What the search page does: SearchPoems, then PoemCount; opening reads the first batch.
-void searchOurs(benchmark::State &state, Size size, Term term)
+// The program's poem list on its own connection to a file.
+struct OurList
 {
-    BenchFile file(size, state);
-    if (state.error_occurred())
-        return;
+    explicit OurList(const QString &path)
+    {
+        connection.open(path);
+        list.setConnection(&connection);
+    }
+    ~OurList() { list.close(); }
+
     store::Connection connection;
-    connection.open(file.path());
     store::PoemList list;
-    list.setConnection(&connection);
-    const QString text = QString::fromUtf8(term.text);
-    for (auto _ : state) {
-        store::searchPoems(list, text);
-        benchmark::DoNotOptimize(list.poemCount());
-    }
-    list.close();
+};
+
+// The same statement and count by hand: the first 50 rows' CIM, DATUM and AZ, then COUNT(*).
+void rawListAndCount(sqlite3 *db, const std::string &sql, const std::string *pattern)
+{
+    const bench::RawStmt stmt = bench::prepareRaw(db, sql);
+    if (pattern)
+        sqlite3_bind_text(stmt.get(), 1, pattern->data(), int(pattern->size()), SQLITE_TRANSIENT);
+    benchmark::DoNotOptimize(bench::readGridColumns(stmt.get(), store::PoemList::batchSize));
+    benchmark::DoNotOptimize(bench::rawCount(db, sql, pattern ? *pattern : std::string(),
+                                             pattern != nullptr));
 }
 
-void searchFloor(benchmark::State &state, Size size, Term term)
+// What the search page does (SearchPoems, then PoemCount; opening reads the first batch),
+// or with no term what its reset button does (ShowAllPoems, then PoemCount).
+void listAndCount(benchmark::State &state, Size size, const Term *term)
 {
-    BenchFile file(size, state);
+    const BenchFile file(size, state);
     if (state.error_occurred())
         return;
-    const bench::RawDb db = bench::openRaw(file.path().toStdString());
-    const std::string sql = store::searchStatement().toStdString();
-    const std::string pattern = std::string("%") + term.text + "%";
-    for (auto _ : state) {
-        const bench::RawStmt stmt = bench::prepareRaw(db.get(), sql);
-        sqlite3_bind_text(stmt.get(), 1, pattern.data(), int(pattern.size()), SQLITE_TRANSIENT);
-        benchmark::DoNotOptimize(bench::readGridColumns(stmt.get(), store::PoemList::batchSize));
-        benchmark::DoNotOptimize(bench::rawCount(db.get(), sql, pattern, true));
-    }
-}
+    auto ours = std::make_shared<OurList>(file.path());
+    auto db = std::make_shared<bench::RawDb>(bench::openRaw(file.path().toStdString()));
+    const QString text = term ? QString::fromUtf8(term->text) : QString();
+    const std::string sql =
+        (term ? store::searchStatement() : store::browseStatement()).toStdString();
+    const std::string pattern = term ? std::string("%") + term->text + "%" : std::string();
 
-// The reset button: ShowAllPoems, then PoemCount.
-void showAllOurs(benchmark::State &state, Size size)
-{
-    BenchFile file(size, state);
-    if (state.error_occurred())
-        return;
-    store::Connection connection;
-    connection.open(file.path());
-    store::PoemList list;
-    list.setConnection(&connection);
-    for (auto _ : state) {
-        store::showAllPoems(list);
-        benchmark::DoNotOptimize(list.poemCount());
-    }
-    list.close();
-}
-
-void showAllFloor(benchmark::State &state, Size size)
-{
-    BenchFile file(size, state);
-    if (state.error_occurred())
-        return;
-    const bench::RawDb db = bench::openRaw(file.path().toStdString());
-    const std::string sql = store::browseStatement().toStdString();
-    for (auto _ : state) {
-        const bench::RawStmt stmt = bench::prepareRaw(db.get(), sql);
-        benchmark::DoNotOptimize(bench::readGridColumns(stmt.get(), store::PoemList::batchSize));
-        benchmark::DoNotOptimize(bench::rawCount(db.get(), sql, {}, false));
-    }
+    bench::Side our{"ours", {}, [ours, term, text] {
+                        if (term)
+                            store::searchPoems(ours->list, text);
+                        else
+                            store::showAllPoems(ours->list);
+                        benchmark::DoNotOptimize(ours->list.poemCount());
+                    }};
+    bench::Side floor{"floor", {}, [db, sql, pattern, term] {
+                          rawListAndCount(db->get(), sql, term ? &pattern : nullptr);
+                      }};
+    bench::timeInTurns(state, {our, floor});
 }
 
 // Start-up's part in the store: the working copy written from the embedded database, the
-// connection with its settings, the list open on its first batch. Closing is not timed.
-void openAnthologyOurs(benchmark::State &state)
+// connection with its settings, the list open on its first batch; and the same by hand, the
+// same bytes written with plain system calls. Closing and deleting are not timed.
+class OpenAnthology
 {
-    const bench::ScratchDir dir;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    const store::StartupFailure failure{[](const QString &) {}, [] {}};
-    for (auto _ : state) {
-        store::Anthology anthology;
-        QString startDir;
-        const auto start = Clock::now();
-        const bool opened = anthology.open(startDir, failure);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (!opened) {
-            state.SkipWithError("the anthology did not open");
-            break;
-        }
-        anthology.close(startDir);
+public:
+    OpenAnthology() : m_floorPath(m_floorDir.filePath(QStringLiteral("Tarnivel.db")).toStdString())
+    {
+        m_previous = QDir::currentPath();
+        QDir::setCurrent(m_ourDir.path());
     }
-    QDir::setCurrent(previous);
-}
+    ~OpenAnthology()
+    {
+        closeOurs();
+        closeFloor();
+        QDir::setCurrent(m_previous);
+    }
 
-// The same by hand: the same bytes written with plain system calls, the same connection and
-// settings, the browse statement and its first 50 rows.
-void openAnthologyFloor(benchmark::State &state)
-{
-    const bench::ScratchDir dir;
-    const std::string path = dir.filePath(QStringLiteral("Tarnivel.db")).toStdString();
-    const std::string browse = store::browseStatement().toStdString();
-    for (auto _ : state) {
-        const auto start = Clock::now();
+    void prepareOurs()
+    {
+        closeOurs();
+        m_anthology = std::make_unique<store::Anthology>();
+    }
+    void runOurs()
+    {
+        const store::StartupFailure failure{[](const QString &) {}, [] {}};
+        if (!m_anthology->open(m_startDir, failure))
+            throw std::runtime_error("the anthology did not open");
+    }
+    void runFloor()
+    {
         const QResource resource(QStringLiteral(":/rcdata/RESOURCE_1"));
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int fd = ::open(m_floorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         const bool written =
             fd >= 0 && ::write(fd, resource.data(), size_t(resource.size())) == resource.size();
         if (fd >= 0)
             ::close(fd);
-        bench::RawDb db = bench::openRaw(path);
-        bench::RawStmt stmt = bench::prepareRaw(db.get(), browse);
-        benchmark::DoNotOptimize(bench::readGridColumns(stmt.get(), store::PoemList::batchSize));
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (!written) {
-            state.SkipWithError("the working copy was not written");
-            break;
-        }
-        stmt.reset();
-        db.reset();
-        ::unlink(path.c_str());
+        if (!written)
+            throw std::runtime_error("the working copy was not written");
+        m_db = bench::openRaw(m_floorPath);
+        m_stmt = bench::prepareRaw(m_db.get(), "Select * from tbl_Data");
+        benchmark::DoNotOptimize(bench::readGridColumns(m_stmt.get(), store::PoemList::batchSize));
     }
+    void closeFloor()
+    {
+        m_stmt.reset();
+        m_db.reset();
+        ::unlink(m_floorPath.c_str());
+    }
+
+private:
+    void closeOurs()
+    {
+        if (m_anthology)
+            m_anthology->close(m_startDir);
+        m_anthology.reset();
+    }
+
+    bench::ScratchDir m_ourDir;
+    bench::ScratchDir m_floorDir;
+    std::string m_floorPath;
+    QString m_previous;
+    QString m_startDir;
+    std::unique_ptr<store::Anthology> m_anthology;
+    bench::RawDb m_db;
+    bench::RawStmt m_stmt;
+};
+
+void openAnthology(benchmark::State &state)
+{
+    auto fixture = std::make_shared<OpenAnthology>();
+    bench::timeInTurns(state, {{"ours", [fixture] { fixture->prepareOurs(); },
+                                [fixture] { fixture->runOurs(); }},
+                               {"floor", [fixture] { fixture->closeFloor(); },
+                                [fixture] { fixture->runFloor(); }}});
 }
 
-void registerPair(const std::string &name, const std::string &label,
-                  const std::function<void(benchmark::State &)> &ours,
-                  const std::function<void(benchmark::State &)> &floor, bool manualTime = false)
+void registerTimed(const std::string &name, void (*run)(benchmark::State &, Size, const Term *),
+                   Size size, const Term *term)
 {
-    for (const auto &[side, run] : {std::pair{"/ours", ours}, std::pair{"/floor", floor}}) {
-        auto *registered = benchmark::RegisterBenchmark((name + side).c_str(), run);
-        registered->Unit(benchmark::kMillisecond);
-        if (manualTime)
-            registered->UseManualTime();
-        else
-            registered->UseRealTime();
-    }
-    bench::addGoal({label, name + "/ours", name + "/floor", {}, 1.10, {}});
+    benchmark::RegisterBenchmark(name.c_str(), [run, size, term](benchmark::State &state) {
+        run(state, size, term);
+    })->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 void registerAll()
 {
     for (Size size : {Size::Shipped, Size::Hundredfold}) {
         const std::string rows = size == Size::Shipped ? "761 rows" : "76,100 rows";
+        const std::string sizeName = size == Size::Shipped ? "shipped" : "hundredfold";
         for (const Term &term : terms) {
-            registerPair(std::string("Search/") + sizeName(size) + "/" + term.name,
-                         "SearchPoems + PoemCount + first batch, " + std::string(term.name)
-                             + " term, " + rows + " vs raw C API",
-                         [size, term](benchmark::State &s) { searchOurs(s, size, term); },
-                         [size, term](benchmark::State &s) { searchFloor(s, size, term); });
+            const std::string name = "Search/" + sizeName + "/" + term.name;
+            registerTimed(name, listAndCount, size, &term);
+            bench::addGoal({.label = "SearchPoems + PoemCount + first batch, "
+                                      + std::string(term.name) + " term, " + rows
+                                      + " vs raw C API",
+                            .benchmark = name,
+                            .maxRatio = 1.10});
         }
-        registerPair(std::string("ShowAll/") + sizeName(size),
-                     "ShowAllPoems + PoemCount + first batch, " + rows + " vs raw C API",
-                     [size](benchmark::State &s) { showAllOurs(s, size); },
-                     [size](benchmark::State &s) { showAllFloor(s, size); });
+        const std::string name = "ShowAll/" + sizeName;
+        registerTimed(name, listAndCount, size, nullptr);
+        bench::addGoal({.label = "ShowAllPoems + PoemCount + first batch, " + rows
+                                  + " vs raw C API",
+                        .benchmark = name,
+                        .maxRatio = 1.10});
     }
-    registerPair("OpenAnthology", "OpenAnthology (write, connect, browse, first batch) vs by hand",
-                 openAnthologyOurs, openAnthologyFloor, true);
+    benchmark::RegisterBenchmark("OpenAnthology", openAnthology)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    bench::addGoal({.label = "OpenAnthology (write, connect, browse, first batch) vs by hand",
+                    .benchmark = "OpenAnthology",
+                    .maxRatio = 1.10});
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The windows over the store: stepping through the poems in the viewer, the longest poem,
-// and the grid's first screen on the shipped and the hundredfold anthology. Each figure is
-// taken to the end of the repaint that follows, as the user sees it; the viewer's steps are
-// also given without it.
+// and the grid's first screen on the shipped and the hundredfold anthology. Ours and its
+// floor are timed in turns; a figure "with repaint" runs on to the end of the repaint that
+// follows, as the user sees it.
 
 #include "benchdata.h"
 #include "benchmain.h"
@@ -24,19 +24,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
-#include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 void settle()
 {
@@ -44,7 +34,7 @@ void settle()
 }
 
 // Both windows as the program builds them, started in a scratch folder so that the working
-// copy lands there.
+// copy lands there; the viewer is on screen beside the main window.
 class Program
 {
 public:
@@ -55,8 +45,8 @@ public:
         m_form1 = std::make_unique<TForm1>();
         m_form2 = std::make_unique<TForm2>(m_form1->DataSource1(), m_form1.get());
         m_form1->setViewer(m_form2.get());
-        m_form1->show();
-        m_form2->show();
+        if (!qEnvironmentVariableIsSet("HIDE_MAIN")) m_form1->show();
+        if (!qEnvironmentVariableIsSet("HIDE_VIEWER")) m_form2->show();
         settle();
     }
     ~Program()
@@ -67,12 +57,7 @@ public:
     }
 
     store::PoemList &list() { return *m_form1->DataSource1(); }
-    QToolButton *button(DBNavigator::Button which) { return m_form2->DBNavigator1->button(which); }
-    void press(DBNavigator::Button which)
-    {
-        button(which)->click();
-        settle();
-    }
+    void click(DBNavigator::Button which) { m_form2->DBNavigator1->button(which)->click(); }
 
 private:
     bench::ScratchDir m_dir;
@@ -81,167 +66,149 @@ private:
     std::unique_ptr<TForm2> m_form2;
 };
 
-double median(std::vector<double> values)
+// The floor's windows on their own copy of the database, and the row they show.
+struct Floor
 {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+    Floor() : viewer(bench::copyOfShipped(dir)) { settle(); }
 
-// One iteration walks the whole list with Next. Each step is timed twice: up to the moment
-// the bound controls hold the new row (the step itself), and on to the end of the repaint
-// that follows it. The counters give the medians and the slowest step.
-struct Walk
-{
-    std::vector<double> stepMs;
-    std::vector<double> paintedMs;
-    double seconds = 0;
-
-    template<typename Step>
-    void time(Step &&step)
-    {
-        const auto start = Clock::now();
-        step();
-        stepMs.push_back(secondsSince(start) * 1000);
-        settle();
-        paintedMs.push_back(secondsSince(start) * 1000);
-        seconds += paintedMs.back() / 1000;
-    }
-
-    void report(benchmark::State &state) const
-    {
-        state.counters["step_median_ms"] = median(stepMs);
-        state.counters["painted_median_ms"] = median(paintedMs);
-        state.counters["painted_max_ms"] = *std::max_element(paintedMs.begin(), paintedMs.end());
-    }
+    bench::ScratchDir dir;
+    bench::ViewerFloor viewer;
+    int row = 0;
 };
 
-void stepOurs(benchmark::State &state)
+// One Next at a time through the whole list, over and over: ours presses the navigator's
+// Next button, the floor shows the following row. Without repaint, the repaint of one step
+// is done, untimed, before the next.
+void viewerNext(benchmark::State &state, bool withRepaint)
 {
-    Program program;
-    QToolButton *next = program.button(DBNavigator::Next);
-    const qint64 rows = program.list().poemCount();
-    Walk walk;
-    for (auto _ : state) {
-        program.press(DBNavigator::First);
-        walk = {};
-        for (qint64 row = 1; row < rows; ++row)
-            walk.time([next] { next->click(); });
-        state.SetIterationTime(walk.seconds);
-    }
-    walk.report(state);
+    auto program = std::make_shared<Program>();
+    auto floor = std::make_shared<Floor>();
+    const int rows = int(program->list().poemCount());
+    const auto paint = [withRepaint] {
+        if (withRepaint)
+            settle();
+    };
+    bench::Side ours{"ours",
+                     [program, rows] {
+                         settle();
+                         if (program->list().currentRow() == rows - 1) {
+                             program->click(DBNavigator::First);
+                             settle();
+                         }
+                     },
+                     [program, paint] {
+                         program->click(DBNavigator::Next);
+                         paint();
+                     }};
+    bench::Side bare{"floor",
+                     [floor] {
+                         settle();
+                         if (floor->row == floor->viewer.rowCount() - 1) {
+                             floor->row = 0;
+                             floor->viewer.show(0);
+                             settle();
+                         }
+                     },
+                     [floor, paint] {
+                         floor->viewer.show(++floor->row);
+                         paint();
+                     }};
+    bench::timeInTurns(state, {ours, bare});
 }
 
-void stepFloor(benchmark::State &state)
+// From the poem before it, one Next onto the longest poem, repaint included.
+void longestPoem(benchmark::State &state)
 {
-    const bench::ScratchDir dir;
-    bench::ViewerFloor floor(bench::copyOfShipped(dir));
-    settle();
-    Walk walk;
-    for (auto _ : state) {
-        floor.show(0);
-        settle();
-        walk = {};
-        for (int row = 1; row < floor.rowCount(); ++row)
-            walk.time([&floor, row] { floor.show(row); });
-        state.SetIterationTime(walk.seconds);
-    }
-    walk.report(state);
-}
-
-// From the poem before it, one Next onto the longest poem.
-void longestOurs(benchmark::State &state)
-{
-    Program program;
+    auto program = std::make_shared<Program>();
+    auto floor = std::make_shared<Floor>();
     const bench::LongestPoem longest = bench::longestPoem(bench::shippedDatabase());
-    for (auto _ : state) {
-        program.list().moveTo(longest.row - 1);
-        settle();
-        const auto start = Clock::now();
-        program.press(DBNavigator::Next);
-        state.SetIterationTime(secondsSince(start));
-    }
+    bench::timeInTurns(state, {{"ours",
+                                [program, longest] {
+                                    program->list().moveTo(longest.row - 1);
+                                    settle();
+                                },
+                                [program] {
+                                    program->click(DBNavigator::Next);
+                                    settle();
+                                }},
+                               {"floor",
+                                [floor, longest] {
+                                    floor->viewer.show(longest.row - 1);
+                                    settle();
+                                },
+                                [floor, longest] {
+                                    floor->viewer.show(longest.row);
+                                    settle();
+                                }}});
     state.counters["characters"] = longest.length;
 }
 
-void longestFloor(benchmark::State &state)
+// The grid of the list page on its own connection to a file.
+struct GridPage
 {
-    const bench::ScratchDir dir;
-    bench::ViewerFloor floor(bench::copyOfShipped(dir));
-    const bench::LongestPoem longest = bench::longestPoem(bench::shippedDatabase());
-    for (auto _ : state) {
-        floor.show(longest.row - 1);
+    explicit GridPage(const QString &path)
+    {
+        connection.open(path);
+        list.setConnection(&connection);
+        page.resize(673, 485);
+        auto *model = new PoemTableModel(list, &page);
+        auto *grid = new DBGrid(list, model, &page);
+        grid->setGeometry(3, 3, 667, 479);
+        page.show();
         settle();
-        const auto start = Clock::now();
-        floor.show(longest.row);
-        settle();
-        state.SetIterationTime(secondsSince(start));
     }
-    state.counters["characters"] = longest.length;
-}
+    ~GridPage() { list.close(); }
 
-// The list opened afresh and the grid's first screen painted, on a file of either size.
-void firstScreen(benchmark::State &state, bool hundredfold)
-{
-    std::unique_ptr<bench::ScratchDir> dir;
-    QString path;
-    if (hundredfold) {
-        if (!bench::hundredfoldPresent()) {
-            state.SkipWithError("no hundredfold file; bench/run.sh makes one");
-            return;
-        }
-        path = bench::hundredfoldDatabase();
-    } else {
-        dir = std::make_unique<bench::ScratchDir>();
-        path = bench::copyOfShipped(*dir);
-    }
     store::Connection connection;
-    connection.open(path);
     store::PoemList list;
-    list.setConnection(&connection);
     QWidget page;
-    page.resize(673, 485);
-    auto *model = new PoemTableModel(list, &page);
-    auto *grid = new DBGrid(list, model, &page);
-    grid->setGeometry(3, 3, 667, 479);
-    page.show();
-    settle();
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        store::showAllPoems(list);
-        settle();
-        state.SetIterationTime(secondsSince(start));
+};
+
+// The list opened afresh and the grid's first screen painted, on either file.
+void firstScreen(benchmark::State &state)
+{
+    if (!bench::hundredfoldPresent()) {
+        state.SkipWithError("no hundredfold file; bench/run.sh makes one");
+        return;
     }
-    state.counters["rows_read"] = list.rowCount();
-    list.close();
+    const bench::ScratchDir dir;
+    auto shipped = std::make_shared<GridPage>(bench::copyOfShipped(dir));
+    auto hundredfold = std::make_shared<GridPage>(bench::hundredfoldDatabase());
+    const auto reopen = [](const std::shared_ptr<GridPage> &grid) {
+        return [grid] {
+            store::showAllPoems(grid->list);
+            settle();
+        };
+    };
+    bench::timeInTurns(state, {{"hundredfold", {}, reopen(hundredfold)},
+                               {"shipped", {}, reopen(shipped)}});
+    state.counters["rows_read"] = hundredfold->list.rowCount();
 }
 
-void registerManual(const char *name, void (*run)(benchmark::State &))
+void registerTimed(const char *name, const std::function<void(benchmark::State &)> &run)
 {
     benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 void registerAll()
 {
-    registerManual("ViewerNext/ours", stepOurs);
-    registerManual("ViewerNext/floor", stepFloor);
-    bench::addGoal({"Next through all 761 rows, viewer and grid attached: median step",
-                    "ViewerNext/ours", "ViewerNext/floor", "step_median_ms", {}, 1.0});
-    bench::addGoal({"Next through all 761 rows, viewer and grid attached: median step + repaint",
-                    "ViewerNext/ours", "ViewerNext/floor", "painted_median_ms", {}, {}});
-    registerManual("LongestPoem/ours", longestOurs);
-    registerManual("LongestPoem/floor", longestFloor);
-    bench::addGoal({"Next onto the longest poem (91,834 characters) in the memo",
-                    "LongestPoem/ours", "LongestPoem/floor", {}, {}, {}});
-    benchmark::RegisterBenchmark("FirstScreen/hundredfold",
-                                 [](benchmark::State &s) { firstScreen(s, true); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime();
-    benchmark::RegisterBenchmark("FirstScreen/shipped",
-                                 [](benchmark::State &s) { firstScreen(s, false); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime();
-    bench::addGoal({"Open the list + grid's first screen, 76,100 rows vs 761 rows",
-                    "FirstScreen/hundredfold", "FirstScreen/shipped", {}, 1.10, 50.0});
+    registerTimed("ViewerNext/step", [](benchmark::State &s) { viewerNext(s, false); });
+    bench::addGoal({.label = "Next through all 761 rows, viewer and grid attached: median step",
+                    .benchmark = "ViewerNext/step",
+                    .maxOurs = 1.0});
+    registerTimed("ViewerNext/with_repaint", [](benchmark::State &s) { viewerNext(s, true); });
+    bench::addGoal({.label = "Next through all 761 rows, viewer and grid attached: step + repaint",
+                    .benchmark = "ViewerNext/with_repaint"});
+    registerTimed("LongestPoem", longestPoem);
+    bench::addGoal({.label = "Next onto the longest poem (91,834 characters), memo repainted",
+                    .benchmark = "LongestPoem"});
+    registerTimed("FirstScreen", firstScreen);
+    bench::addGoal({.label = "Open the list + grid's first screen, 76,100 rows vs 761 rows",
+                    .benchmark = "FirstScreen",
+                    .ours = "hundredfold_ms",
+                    .floor = "shipped_ms",
+                    .maxRatio = 1.10,
+                    .maxOurs = 50.0});
 }
 
 } // namespace
