@@ -234,7 +234,10 @@ int main(int argc, char **argv)
     static const std::vector<Launch> launches = {
         {"ours", PROGRAM_PATH, nullptr},
         {"floor", FLOOR_PATH, nullptr},
-        {"work", FLOOR_PATH, "--with-startup-work"},
+        {"fonts", FLOOR_PATH, "--with=fonts"},
+        {"icon", FLOOR_PATH, "--with=fonts,icon"},
+        {"database", FLOOR_PATH, "--with=fonts,icon,database"},
+        {"work", FLOOR_PATH, "--with=fonts,icon,database,pointer"},
     };
     benchmark::RegisterBenchmark("StartUp", [](benchmark::State &s) { startUp(s, launches); })
         ->Unit(benchmark::kMillisecond)
@@ -254,5 +257,18 @@ int main(int argc, char **argv)
     bench::addGoal({.label = "Floor with that work vs bare floor (the work's own cost)",
                     .benchmark = "StartUp",
                     .ours = "work_ms"});
+    // The work piece by piece, each step on top of the one before.
+    const char *steps[][3] = {
+        {"fonts", "floor", "Floor + design faces vs bare floor"},
+        {"icon", "fonts", "... + bee icon vs the step before"},
+        {"database", "icon", "... + working copy, connection, first batch, count vs before"},
+        {"work", "database", "... + wait pointer (all the work) vs the step before"},
+    };
+    for (const auto &[step, before, label] : steps) {
+        bench::addGoal({.label = label,
+                        .benchmark = "StartUp",
+                        .ours = std::string(step) + "_ms",
+                        .floor = std::string(before) + "_ms"});
+    }
     return bench::runBenchmarks(argc, argv);
 }

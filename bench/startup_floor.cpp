@@ -2,13 +2,13 @@
 // menu, three tabs, a two-column table of 761 rows, a status bar of two panels), filled with
 // static data, with no database, no fonts of its own and nothing else.
 //
-//   startup_floor [--with-startup-work]
+//   startup_floor [--with=PART,...]
 //
-// With the option it also does, by hand and in the same places, the rest of the program's
-// start-up work besides building its window: the design faces loaded and used,
-// the bee icon in six sizes as window icon, and before the window shows the working copy
-// written, connected with the five settings, the browse statement's first 50 rows read and
-// the rows counted by the engine, under the wait pointer that returns 50 ms later.
+// Each PART adds, by hand and in the same place, a piece of the rest of the program's
+// start-up work: "fonts", the design faces loaded and used; "icon", the bee icon in six sizes
+// as window icon; "database", before the window shows, the working copy written, connected
+// with the five settings, the browse statement's first 50 rows read and the rows counted by
+// the engine; "pointer", the wait pointer set before that and restored 50 ms later.
 
 #include "app/beeicon.h"
 #include "platform/designfont.h"
@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QResource>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -67,15 +68,19 @@ long long openAndCount()
 
 int main(int argc, char *argv[])
 {
-    const bool startupWork = argc > 1 && std::strcmp(argv[1], "--with-startup-work") == 0;
+    QStringList parts;
+    if (argc > 1 && std::strncmp(argv[1], "--with=", 7) == 0)
+        parts = QString::fromLatin1(argv[1] + 7).split(QLatin1Char(','));
+    const auto with = [&parts](const char *part) { return parts.contains(QLatin1String(part)); };
+
     QApplication app(argc, argv);
-    if (startupWork) {
+    if (with("fonts"))
         platform::loadDesignFonts();
+    if (with("icon"))
         app.setWindowIcon(beeIcon());
-    }
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Floor of start-up"));
-    if (startupWork)
+    if (with("fonts"))
         window.setFont(platform::designFont(11));
 
     QMenu *menu = window.menuBar()->addMenu(QStringLiteral("&Lehetőségek"));
@@ -116,11 +121,12 @@ int main(int argc, char *argv[])
     window.statusBar()->addWidget(hint);
     window.statusBar()->addWidget(clock);
 
-    if (startupWork) {
+    if (with("pointer"))
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    if (with("database"))
         clock->setText(QString::number(openAndCount()));
+    if (with("pointer"))
         QTimer::singleShot(50, [] { QGuiApplication::restoreOverrideCursor(); });
-    }
     window.show();
     return app.exec();
 }

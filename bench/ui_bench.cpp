@@ -45,8 +45,8 @@ public:
         m_form1 = std::make_unique<TForm1>();
         m_form2 = std::make_unique<TForm2>(m_form1->DataSource1(), m_form1.get());
         m_form1->setViewer(m_form2.get());
-        if (!qEnvironmentVariableIsSet("HIDE_MAIN")) m_form1->show();
-        if (!qEnvironmentVariableIsSet("HIDE_VIEWER")) m_form2->show();
+        m_form1->show();
+        m_form2->show();
         settle();
     }
     ~Program()

@@ -67,8 +67,8 @@ ViewerFloor::ViewerFloor(const QString &databasePath)
         m_buttons[size_t(i)]->setGeometry(24 + i * 92, 457, 92, 33);
     }
 
-    if (!qEnvironmentVariableIsSet("HIDE_MAIN")) m_gridWindow->show();
-    if (!qEnvironmentVariableIsSet("HIDE_VIEWER")) m_viewerWindow->show();
+    m_gridWindow->show();
+    m_viewerWindow->show();
 }
 
 ViewerFloor::~ViewerFloor() = default;
