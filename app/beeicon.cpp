@@ -82,10 +82,10 @@ QImage beeImage(int size)
     return image;
 }
 
-QIcon beeIcon()
+QIcon beeIcon(std::span<const int> sizes)
 {
     QIcon icon;
-    for (int size : beeIconSizes)
+    for (int size : sizes)
         icon.addPixmap(QPixmap::fromImage(beeImage(size)));
     return icon;
 }

@@ -3,11 +3,17 @@
 #include <QIcon>
 #include <QImage>
 
+#include <span>
+
 // The program's icon: a bee with a yellow, black-striped body, light-blue wings and two
 // curled antennae, drawn at any size on a transparent ground.
 QImage beeImage(int size);
 
-// The icon in the sizes the desktop asks for: 16, 32, 48, 64, 128 and 256 pixels.
-QIcon beeIcon();
-
+// The sizes the desktop asks for.
 inline constexpr int beeIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+// The sizes title bars and taskbars show.
+inline constexpr int beeTitleBarSizes[] = {16, 32, 48, 64};
+
+// The icon in the given sizes, by default all six.
+QIcon beeIcon(std::span<const int> sizes = beeIconSizes);

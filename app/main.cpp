@@ -1,4 +1,4 @@
-#include "beeicon.h"
+#include "windowicon.h"
 
 #include "ui/main/tform1.h"
 #include "ui/viewer/tform2.h"
@@ -47,13 +47,13 @@ int main(int argc, char *argv[])
     QTranslator translator;
     loadToolkitTranslations(app, translator);
     platform::loadDesignFonts();
-    app.setWindowIcon(beeIcon());
     // Lets the desktop match the window with the installed launcher and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Tarnivel"));
 
     TForm1 form1;
     TForm2 form2(form1.DataSource1(), &form1);
     form1.setViewer(&form2);
+    installWindowIcon(&form1);
 
     form1.show();
     return app.exec();

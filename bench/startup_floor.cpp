@@ -5,12 +5,13 @@
 //   startup_floor [--with=PART,...]
 //
 // Each PART adds, by hand and in the same place, a piece of the rest of the program's
-// start-up work: "fonts", the design faces loaded and used; "icon", the bee icon in six sizes
-// as window icon; "database", before the window shows, the working copy written, connected
-// with the five settings, the browse statement's first 50 rows read and the rows counted by
-// the engine; "pointer", the wait pointer set before that and restored 50 ms later.
+// start-up work: "fonts", the design faces loaded and used; "icon", the bee icon as window
+// icon, set as the program sets it (the title bar sizes first, all six sizes once the first
+// frame is painted); "database", before the window shows, the working copy written,
+// connected with the five settings, the browse statement's first 50 rows read and the rows
+// counted by the engine; "pointer", the wait pointer set before that and restored 50 ms later.
 
-#include "app/beeicon.h"
+#include "app/windowicon.h"
 #include "platform/designfont.h"
 
 #include <QApplication>
@@ -76,12 +77,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (with("fonts"))
         platform::loadDesignFonts();
-    if (with("icon"))
-        app.setWindowIcon(beeIcon());
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Floor of start-up"));
     if (with("fonts"))
         window.setFont(platform::designFont(11));
+    if (with("icon"))
+        installWindowIcon(&window);
 
     QMenu *menu = window.menuBar()->addMenu(QStringLiteral("&Lehetőségek"));
     menu->addAction(QStringLiteral("&Lexikon"));

@@ -95,6 +95,22 @@ shot() { # shot NAME [WINDOW]
     return 0
 }
 
+# icon_sizes WINDOW: the widths of the images in the window's icon, in one line.
+icon_sizes() {
+    xprop -len 4000000 -id "$1" _NET_WM_ICON 2>/dev/null \
+        | sed -n 's/.*Icon (\([0-9]*\) x [0-9]*):.*/\1/p' | tr '\n' ' ' | sed 's/ $//'
+}
+
+# wait_icon WINDOW SIZES [SECONDS]: waits until the window's icon holds exactly SIZES.
+wait_icon() {
+    for _ in $(seq $((${3:-5} * 10))); do
+        [ "$(icon_sizes "$1")" = "$2" ] && return 0
+        sleep 0.1
+    done
+    echo "    icon sizes now: $(icon_sizes "$1")" >&2
+    return 1
+}
+
 check() { # check DESCRIPTION CONDITION...
     local what=$1
     shift

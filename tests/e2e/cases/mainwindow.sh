@@ -7,6 +7,7 @@ case_starts_and_ends_on_yes() {
     window=$(wait_window "$main_window") || { echo "    no main window" >&2; return 1; }
     sleep 0.5
     check "working copy equals the database" cmp -s Tarnivel.db "$database" || return 1
+    check "window icon in all six sizes" wait_icon "$window" "16 32 48 64 128 256" || return 1
     shot main-list "$window"
     # The menu's access keys: Lehetőségek, then Keresés and Bemutatkozás.
     press "$window" alt+l k

@@ -40,6 +40,7 @@ case_viewer_opens_on_double_clicked_row() {
     xdotool mousemove --window "$window" 150 112 click --repeat 2 --delay 120 1
     local viewer
     viewer=$(wait_window '^ Találat:$') || { echo "    no viewer" >&2; return 1; }
+    check "viewer icon in all six sizes" wait_icon "$viewer" "16 32 48 64 128 256" || return 1
     shot viewer "$viewer"
     if has_a11y; then
         local title expected
