@@ -31,24 +31,8 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
 # Its own X server with a black root (so that an unpainted window shows as black) and a
 # window manager, as the end-to-end test has.
-start_display() {
-    exec 5<> <(:)
-    Xvfb -displayfd 5 -br -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    pids+=($!)
-    local number=""
-    for _ in $(seq 100); do
-        read -r -t 0.1 number <&5 && break
-    done
-    [ -n "$number" ] || { echo "bench: Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$number"
-    openbox >/dev/null 2>&1 &
-    pids+=($!)
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-        sleep 0.1
-    done
-    sleep 1
-}
+# shellcheck source=../tools/xdisplay.sh
+. "$here/tools/xdisplay.sh"
 
 machine() {
     echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'),"\
@@ -57,7 +41,7 @@ machine() {
          "SQLite $(pkg-config --modversion sqlite3), Google Benchmark $(dpkg-query -W -f='${Version}' libbenchmark-dev 2>/dev/null)"
 }
 
-start_display
+start_x_display -br
 {
     machine
     echo

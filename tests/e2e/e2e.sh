@@ -8,6 +8,8 @@ set -u
 program=$1
 database=$2
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../tools/xdisplay.sh
+. "$here/../../tools/xdisplay.sh"
 workdir=$(mktemp -d)
 shots=${E2E_SCREENSHOTS:-}
 passed=0
@@ -21,22 +23,7 @@ cleanup() {
 trap cleanup EXIT
 
 start_display() {
-    exec 5<> <(:)
-    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    pids+=($!)
-    local number=""
-    for _ in $(seq 100); do
-        read -r -t 0.1 number <&5 && break
-    done
-    [ -n "$number" ] || { echo "e2e: Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$number"
-    openbox >/dev/null 2>&1 &
-    pids+=($!)
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-        sleep 0.1
-    done
-    sleep 1 # let the window manager finish taking over the screen
+    start_x_display
     start_accessibility
 }
 
