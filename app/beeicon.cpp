@@ -82,10 +82,15 @@ QImage beeImage(int size)
     return image;
 }
 
+void addBeeSizes(QIcon &icon, std::span<const int> sizes)
+{
+    for (int size : sizes)
+        icon.addPixmap(QPixmap::fromImage(beeImage(size)));
+}
+
 QIcon beeIcon(std::span<const int> sizes)
 {
     QIcon icon;
-    for (int size : sizes)
-        icon.addPixmap(QPixmap::fromImage(beeImage(size)));
+    addBeeSizes(icon, sizes);
     return icon;
 }

@@ -22,7 +22,10 @@ protected:
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    QApplication::setWindowIcon(beeIcon());
+                    // The small sizes stay as they are; only the large ones are drawn now.
+                    QIcon icon = QApplication::windowIcon();
+                    addBeeSizes(icon, beeLargeSizes);
+                    QApplication::setWindowIcon(icon);
                     deleteLater();
                 },
                 Qt::QueuedConnection);
