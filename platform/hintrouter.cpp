@@ -23,8 +23,14 @@ bool HintRouter::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     // While a menu is open only the menu speaks; the controls the pointer left behind do not.
     const QWidget *popup = QApplication::activePopupWidget();
-    const bool fromMenu = qobject_cast<QMenu *>(watched) || qobject_cast<QMenuBar *>(watched);
-    if (popup && qobject_cast<const QMenu *>(popup) && !fromMenu)
+    const bool menuOpen = popup && qobject_cast<const QMenu *>(popup);
+    const bool fromBar = qobject_cast<QMenuBar *>(watched);
+    const bool fromMenu = fromBar || qobject_cast<QMenu *>(watched);
+    if (menuOpen && !fromMenu)
+        return true;
+    // The pointer passing over the menu bar opens nothing: a bar item's hint is shown once its
+    // drop-down is open (the drop-down reports it then), not on a mere hover.
+    if (fromBar && !menuOpen)
         return true;
     const QString hint = static_cast<QStatusTipEvent *>(event)->tip();
     if (m_paused == 0 && hint != m_current) {

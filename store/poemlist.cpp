@@ -15,11 +15,15 @@ namespace store {
 
 namespace {
 
-// Signals the start and the end of one statement, also when it fails.
+// Signals the start and the end of one statement, also when it fails. Reading a poem's text
+// changes nothing of the list, yet its observers learn that the engine is at work.
 class StatementScope
 {
 public:
-    explicit StatementScope(PoemList *list) : m_list(list) { Q_EMIT m_list->statementStarted(); }
+    explicit StatementScope(const PoemList *list) : m_list(const_cast<PoemList *>(list))
+    {
+        Q_EMIT m_list->statementStarted();
+    }
     ~StatementScope() { Q_EMIT m_list->statementFinished(); }
     StatementScope(const StatementScope &) = delete;
     StatementScope &operator=(const StatementScope &) = delete;
@@ -201,6 +205,7 @@ void PoemList::fetchMore()
 {
     if (!m_cursor)
         return;
+    StatementScope scope(this);
     try {
         fetchBatch();
     } catch (const EngineError &) {
@@ -228,6 +233,7 @@ QString PoemList::text(int row) const
     const qint64 rowId = id(row);
     if (rowId == m_cachedTextId)
         return m_cachedText;
+    StatementScope scope(this);
     if (!m_textLookup)
         m_textLookup.emplace(m_connection->handle(),
                              QStringLiteral("SELECT VERS FROM tbl_Data WHERE AZ = ?1"));

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QStyle>
@@ -333,7 +334,16 @@ void MainWindowTest::menuHintsReachPanel()
     start();
     auto *menu = m_form1->findChild<QMenu *>(QStringLiteral("Lehetsgek1"));
     QMenuBar *bar = m_form1->menuBar();
-    QTest::mouseMove(bar, bar->actionGeometry(menu->menuAction()).center());
+    // Passing over the menu bar opens nothing, and so shows no hint yet. (The move is sent as
+    // the window system delivers it: a bare pointer move reaches the bar only that way here.)
+    const QString before = panel(0)->text();
+    const QPointF over = bar->actionGeometry(menu->menuAction()).center();
+    QMouseEvent move(QEvent::MouseMove, over, bar->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QTest::qWait(50);
+    QVERIFY(!menu->isVisible());
+    QCOMPARE(panel(0)->text(), before);
     bar->setActiveAction(menu->menuAction());
     QTRY_VERIFY(menu->isVisible());
     QTRY_COMPARE(panel(0)->text(), QStringLiteral("Kérem válasszon !"));

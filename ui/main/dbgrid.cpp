@@ -7,11 +7,16 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
+
 constexpr int gridRowHeight = 18;
 constexpr int indicatorWidth = 12;
+
 } // namespace
 
 DBGrid::DBGrid(store::PoemList &list, PoemTableModel *model, QWidget *parent)
@@ -77,6 +82,79 @@ bool DBGrid::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QTableView::eventFilter(watched, event);
+}
+
+// The current cell is the one selected cell, and it is shown selected only while the grid has
+// the focus (a desktop grid whose selection is not always shown).
+QItemSelectionModel::SelectionFlags DBGrid::selectionCommand(const QModelIndex &index,
+                                                            const QEvent *event) const
+{
+    return hasFocus() ? QTableView::selectionCommand(index, event) : QItemSelectionModel::Clear;
+}
+
+void DBGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    if (currentIndex().isValid())
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+}
+
+void DBGrid::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    selectionModel()->clearSelection();
+}
+
+void DBGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (moveListByKey(event))
+        event->accept();
+    else
+        QTableView::keyPressEvent(event);
+}
+
+// The keys that move between rows step the list itself, so that they follow its rules: Up on
+// the first row sets at-start and Down on the last sets at-end, a page key that runs out of rows
+// stops on the end row with its flag set, and Ctrl+Home and Ctrl+End go to the real first and
+// last poem however many rows the grid has read so far.
+bool DBGrid::moveListByKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier;
+    const bool control = modifiers == Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        if (plain)
+            m_list.prior();
+        return plain;
+    case Qt::Key_Down:
+        if (plain)
+            m_list.next();
+        return plain;
+    case Qt::Key_PageUp:
+        if (plain && m_list.currentRow() >= 0)
+            m_list.moveTo(m_list.currentRow() - rowsPerPage());
+        return plain;
+    case Qt::Key_PageDown:
+        if (plain && m_list.currentRow() >= 0)
+            m_list.moveTo(m_list.currentRow() + rowsPerPage());
+        return plain;
+    case Qt::Key_Home:
+        if (control)
+            m_list.first();
+        return control;
+    case Qt::Key_End:
+        if (control)
+            m_list.last();
+        return control;
+    default:
+        return false;
+    }
+}
+
+int DBGrid::rowsPerPage() const
+{
+    return std::max(1, viewport()->height() / verticalHeader()->defaultSectionSize());
 }
 
 void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

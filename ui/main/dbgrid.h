@@ -9,7 +9,10 @@ class PoemList;
 class PoemTableModel;
 
 // The poem list grid: shows the rows of the list, follows its current row and moves it when
-// the user picks another row. A left double click anywhere on it is reported as one event.
+// the user picks another row or steps with the arrow and page keys (by the list's own step
+// rules, so its at-start and at-end flags are set at the ends). A left double click anywhere
+// on it is reported as one event. The current cell is highlighted only while the grid has the
+// keyboard focus; the row indicator marks the current row at all times.
 class DBGrid : public QTableView
 {
     Q_OBJECT
@@ -22,9 +25,16 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
+    bool moveListByKey(const QKeyEvent *event);
+    int rowsPerPage() const;
     void followList();
     void repaintIndicator(int row);
 

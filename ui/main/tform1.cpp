@@ -12,6 +12,7 @@
 #include "platform/hintrouter.h"
 #include "platform/hints.h"
 #include "platform/messages.h"
+#include "platform/pagecontrol.h"
 #include "platform/screencursor.h"
 #include "platform/terminate.h"
 
@@ -87,7 +88,7 @@ void TForm1::createFrame()
     client->setFixedSize(clientWidth, clientHeight - statusBarHeight);
     setCentralWidget(client);
 
-    PageControl1 = new QTabWidget(client);
+    PageControl1 = new platform::PageControl(client);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(8, 8, 681, 514);
     const QString pages[] = {QStringLiteral("Lexikon"), QStringLiteral("Keresés"),
@@ -108,9 +109,13 @@ void TForm1::createMenu()
     Lehetsgek1->setObjectName(QStringLiteral("Lehetsgek1"));
     Lehetsgek1->menuAction()->setObjectName(QStringLiteral("Lehetsgek1Action"));
     platform::applyHint(Lehetsgek1->menuAction(), QStringLiteral("Kérem válasszon !"));
-    // The menu bar item's own hint shows as its drop-down opens.
-    connect(Lehetsgek1, &QMenu::aboutToShow, this,
-            [this] { Lehetsgek1->menuAction()->showStatusText(this); });
+    // The menu bar item's own hint shows as its drop-down opens: reported by the drop-down once
+    // it is up, so that the control the pointer leaves for it cannot empty the panel after it.
+    connect(Lehetsgek1, &QMenu::aboutToShow, this, [this] {
+        QMetaObject::invokeMethod(
+            Lehetsgek1, [this] { Lehetsgek1->menuAction()->showStatusText(Lehetsgek1); },
+            Qt::QueuedConnection);
+    });
 
     const QStringList items = platform::withAccessKeys(
         {QStringLiteral("Lexikon"), QStringLiteral("Keresés"), QStringLiteral("Bemutatkozás"),
