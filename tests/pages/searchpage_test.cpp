@@ -8,6 +8,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -52,12 +54,15 @@ private Q_SLOTS:
     void focusSelectsTerm_data();
     void focusSelectsTerm();
     void pageChangeSelectsTerm();
+    void pageChangeFocusesFirstControl_data();
+    void pageChangeFocusesFirstControl();
     void countLabelGrowsToTheRight();
     void hints_data();
     void hints();
     void pictures_data();
     void pictures();
     void waitPointerDuringStatements();
+    void waitPointerForEveryRead();
     void failedSearchLeavesPageAsItWas();
 
 private:
@@ -71,6 +76,7 @@ private:
     QString hintPanel() const { return control<QLabel>("StatusBar1Panel0")->text(); }
     int gridRows() const;
     void activate();
+    void chooseFromMenu(char accessKey);
 
     std::vector<pagestest::ShippedPoem> m_poems;
     QString m_allPoems;
@@ -294,6 +300,65 @@ void SearchPageTest::pageChangeSelectsTerm()
     QCOMPARE(edit()->selectedText(), QStringLiteral("alkony"));
 }
 
+// Opens the menu with its access key and chooses an item by its own, as from the keyboard.
+void SearchPageTest::chooseFromMenu(char accessKey)
+{
+    QTest::keyClick(&m_window->form(), Qt::Key_L, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), accessKey);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+void SearchPageTest::pageChangeFocusesFirstControl_data()
+{
+    // Steps, in order: "click:NAME" clicks a control, "focus:NAME" gives it the focus, "tab" and
+    // "space" are keys, "menu:K" chooses the menu item with access key K. Then the focus is
+    // expected on a control ("tabs": the page control's tabs) and typing goes there.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("search by click, then Keresés")
+        << "click:BitBtn1 menu:k" << "Edit1" << "alkony";
+    QTest::newRow("reset by Tab and Space, then Keresés")
+        << "focus:Edit1 tab tab space menu:k" << "Edit1" << "";
+    QTest::newRow("Lexikon from the search page") << "focus:BitBtn2 menu:l" << "DBGrid1" << "";
+    QTest::newRow("search by click lands in the grid") << "click:BitBtn1" << "DBGrid1" << "";
+    QTest::newRow("Bemutatkozás from the list") << "click:BitBtn1 menu:b" << "tabs" << "";
+}
+
+void SearchPageTest::pageChangeFocusesFirstControl()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, focused);
+    QFETCH(QString, selected);
+    activate();
+    m_window->pages()->setCurrentIndex(1);
+    edit()->setText(QStringLiteral("alkony"));
+    for (const QString &step : steps.split(QLatin1Char(' '))) {
+        const QString name = step.section(QLatin1Char(':'), 1);
+        if (step.startsWith(QLatin1String("click:"))) {
+            QTest::mouseClick(control<QWidget>(name.toLatin1().constData()), Qt::LeftButton);
+        } else if (step.startsWith(QLatin1String("focus:"))) {
+            control<QWidget>(name.toLatin1().constData())->setFocus(Qt::MouseFocusReason);
+        } else if (step.startsWith(QLatin1String("menu:"))) {
+            chooseFromMenu(name.at(0).toLatin1());
+        } else {
+            QVERIFY(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(),
+                            step == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Space);
+        }
+    }
+    QWidget *expected = focused == QLatin1String("tabs")
+                            ? static_cast<QWidget *>(m_window->pages()->tabBar())
+                            : control<QWidget>(focused.toLatin1().constData());
+    QTRY_COMPARE(QApplication::focusWidget(), expected);
+    if (expected == edit()) {
+        QCOMPARE(edit()->selectedText(), selected);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("tavasz"));
+        QCOMPARE(edit()->text(), QStringLiteral("tavasz"));
+    }
+}
+
 void SearchPageTest::countLabelGrowsToTheRight()
 {
     m_window->pages()->setCurrentIndex(1);
@@ -397,6 +462,41 @@ void SearchPageTest::waitPointerDuringStatements()
     QVERIFY(seen.size() >= 2);
     for (platform::ScreenCursor cursor : seen)
         QCOMPARE(cursor, platform::ScreenCursor::SqlWait);
+}
+
+// The batch reads of the grid and the reads of a poem's text run statements too: each shows the
+// wait pointer, which returns to normal shortly after the last one; reads that follow each other
+// closely keep it on instead of switching it back and forth.
+void SearchPageTest::waitPointerForEveryRead()
+{
+    using platform::ScreenCursor;
+    store::PoemList *list = m_window->form().DataSource1();
+    QTRY_COMPARE(platform::screenCursor(), ScreenCursor::Default);
+
+    QVERIFY(list->canFetchMore());
+    list->fetchMore();
+    QCOMPARE(platform::screenCursor(), ScreenCursor::SqlWait);
+    QTRY_COMPARE(platform::screenCursor(), ScreenCursor::Default);
+
+    list->text(3);
+    QCOMPARE(platform::screenCursor(), ScreenCursor::SqlWait);
+    QTRY_COMPARE(platform::screenCursor(), ScreenCursor::Default);
+
+    QElapsedTimer sinceRead;
+    int checked = 0;
+    for (int row = 10; row < 30; ++row) {
+        list->text(row);
+        sinceRead.start();
+        QTest::qWait(5);
+        // Only a sample taken well within the delay tells anything on a busy machine.
+        if (sinceRead.elapsed() < platform::DatabaseWaitPointer::restoreDelayMs / 2) {
+            QCOMPARE(platform::screenCursor(), ScreenCursor::SqlWait);
+            ++checked;
+        }
+    }
+    QTRY_COMPARE(platform::screenCursor(), ScreenCursor::Default);
+    if (checked == 0)
+        QSKIP("the machine was too busy to look within the delay");
 }
 
 void SearchPageTest::failedSearchLeavesPageAsItWas()
