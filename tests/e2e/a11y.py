@@ -5,6 +5,8 @@
   a11y.py after WINDOW NAME      the name of the object that follows the one named NAME
   a11y.py labels WINDOW          the names of the window's labels, in order
   a11y.py dump WINDOW            every object: role and name
+  a11y.py text WINDOW NAME       the text held by the object named NAME (a text box)
+  a11y.py enabled WINDOW NAME    "yes" or "no": whether the object named NAME takes input
 """
 import sys
 
@@ -57,6 +59,16 @@ def main(argv):
                 return
             found = obj.name == argv[3]
         sys.exit(f"nothing follows {argv[3]!r}")
+    elif command in ("text", "enabled"):
+        named = [obj for obj in objects(window) if obj.name == argv[3]]
+        if not named:
+            sys.exit(f"nothing named {argv[3]!r}")
+        if command == "text":
+            text = named[0].queryText()
+            print(text.getText(0, text.characterCount))
+        else:
+            states = named[0].getState()
+            print("yes" if states.contains(pyatspi.STATE_SENSITIVE) else "no")
     elif command == "labels":
         for obj in objects(window):
             if obj.getRoleName() == "label":
