@@ -1,5 +1,8 @@
 #include "designfont.h"
 
+#include "boldface.h"
+
+#include <QFile>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -18,6 +21,20 @@ QString &loadedFamily()
     return family;
 }
 
+// The bold file is bold in its small bitmaps only; its outlines, which are what gets drawn,
+// have regular strokes on bold advance widths. The engine thickens them as it draws, so bold
+// text keeps the bold widths and looks bold. Without a usable bold file the engine thickens
+// the regular face instead, on its narrower widths.
+void addBoldFace(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray face = thickenedBoldFace(file.readAll());
+    if (!face.isEmpty())
+        QFontDatabase::addApplicationFontFromData(face);
+}
+
 } // namespace
 
 void loadDesignFonts()
@@ -25,10 +42,11 @@ void loadDesignFonts()
     if (!loadedFamily().isEmpty())
         return;
     for (const QString &folder : fontFolders) {
-        const int regular = QFontDatabase::addApplicationFont(folder + QStringLiteral("/tahoma.ttf"));
+        const int regular =
+            QFontDatabase::addApplicationFont(folder + QStringLiteral("/tahoma.ttf"));
         if (regular < 0)
             continue;
-        QFontDatabase::addApplicationFont(folder + QStringLiteral("/tahomabd.ttf"));
+        addBoldFace(folder + QStringLiteral("/tahomabd.ttf"));
         const QStringList families = QFontDatabase::applicationFontFamilies(regular);
         if (!families.isEmpty()) {
             loadedFamily() = families.first();
