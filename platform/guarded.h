@@ -2,9 +2,11 @@
 
 #include "messages.h"
 
+#include <QObject>
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <utility>
 
 namespace platform {
@@ -21,6 +23,18 @@ void guarded(Handler &&handler) noexcept
     } catch (...) {
         showErrorReport(QStringLiteral("Ismeretlen hiba."));
     }
+}
+
+// Connects a signal to a handler of receiver (a member function taking nothing, or anything
+// callable with the receiver) that always runs through the error wrapper above. The signal's
+// arguments are not passed on.
+template<typename Sender, typename Signal, typename Receiver, typename Handler>
+QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, Receiver *receiver,
+                                       Handler handler)
+{
+    return QObject::connect(sender, signal, receiver, [receiver, handler] {
+        guarded([receiver, &handler] { std::invoke(handler, receiver); });
+    });
 }
 
 } // namespace platform

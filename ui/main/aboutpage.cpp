@@ -129,10 +129,8 @@ void TForm1::createAboutPage()
                                                                 {Label7, &TForm1::Label7Click},
                                                                 {Label8, &TForm1::Label8Click},
                                                                 {Label9, &TForm1::Label9Click}};
-    for (const auto &[label, handler] : links) {
-        connect(label, &LinkLabel::clicked, this,
-                [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); });
-    }
+    for (const auto &[label, handler] : links)
+        platform::connectGuarded(label, &LinkLabel::clicked, this, handler);
 }
 
 void TForm1::Label5Click()

@@ -19,8 +19,7 @@ void TForm1::createListPage()
     platform::applyHint(DBGrid1,
                         QStringLiteral("Dupla klikk: megtekintés.|Dupla klikk: aktuális tétel megtekintése."),
                         platform::ToolTip::Off);
-    connect(DBGrid1, &DBGrid::dblClick, this,
-            [this] { platform::guarded([this] { DBGrid1DblClick(); }); });
+    platform::connectGuarded(DBGrid1, &DBGrid::dblClick, this, &TForm1::DBGrid1DblClick);
 }
 
 void TForm1::DBGrid1DblClick()

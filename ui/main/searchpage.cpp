@@ -87,27 +87,23 @@ void TForm1::createSearchPage()
     QWidget::setTabOrder(Edit1, BitBtn1);
     QWidget::setTabOrder(BitBtn1, BitBtn2);
 
-    connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { BitBtn2Click(); }); });
+    platform::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    platform::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
 }
 
 void TForm1::BitBtn1Click()
 {
-    platform::setScreenCursor(platform::ScreenCursor::SqlWait);
+    const platform::SqlWaitScope wait;
     store::searchPoems(FDQuery1, Edit1->text());
     Label12->setText(QString::number(FDQuery1.poemCount()));
     selectPage(0);
-    platform::setScreenCursor(platform::ScreenCursor::Default);
 }
 
 void TForm1::BitBtn2Click()
 {
-    platform::setScreenCursor(platform::ScreenCursor::SqlWait);
+    const platform::SqlWaitScope wait;
     store::showAllPoems(FDQuery1);
     Edit1->clear();
     Label12->setText(QString::number(FDQuery1.poemCount()));
     selectPage(0);
-    platform::setScreenCursor(platform::ScreenCursor::Default);
 }

@@ -60,7 +60,7 @@ TForm1::TForm1(QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { platform::guarded([this] { Timer1Timer(); }); });
+    platform::connectGuarded(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
 
     FormCreate();
@@ -125,8 +125,7 @@ void TForm1::createMenu()
         QAction *action = Lehetsgek1->addAction(items.at(index));
         action->setObjectName(QLatin1String(name));
         platform::applyHint(action, hint);
-        connect(action, &QAction::triggered, this,
-                [this, handler] { platform::guarded([this, handler] { (this->*handler)(); }); });
+        platform::connectGuarded(action, &QAction::triggered, this, handler);
         return action;
     };
     Lexikon1 = addItem(0, "Lexikon1", QStringLiteral("Adatok megtekintése !"), &TForm1::Lexikon1Click);

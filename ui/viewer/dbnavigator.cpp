@@ -35,9 +35,10 @@ DBNavigator::DBNavigator(store::PoemList *dataSource, QWidget *parent)
         createButton(Button(which));
 
     if (m_dataSource) {
-        const auto update = [this] { platform::guarded([this] { updateButtons(); }); };
-        connect(m_dataSource, &store::PoemList::stateChanged, this, update);
-        connect(m_dataSource, &store::PoemList::currentChanged, this, update);
+        platform::connectGuarded(m_dataSource, &store::PoemList::stateChanged, this,
+                                 &DBNavigator::updateButtons);
+        platform::connectGuarded(m_dataSource, &store::PoemList::currentChanged, this,
+                                 &DBNavigator::updateButtons);
     }
     updateButtons();
 }
@@ -60,8 +61,8 @@ void DBNavigator::createButton(Button which)
         button->setAutoRepeatDelay(repeatDelayMs);
         button->setAutoRepeatInterval(repeatIntervalMs);
     }
-    connect(button, &QToolButton::clicked, this,
-            [this, which] { platform::guarded([this, which] { step(which); }); });
+    platform::connectGuarded(button, &QToolButton::clicked, this,
+                             [which](DBNavigator *navigator) { navigator->step(which); });
     m_buttons[which] = button;
 }
 

@@ -11,10 +11,10 @@ PoemBinding::PoemBinding(store::PoemList *dataSource, QLabel *title, QLabel *dat
     : QObject(parent), m_dataSource(dataSource), m_title(title), m_date(date), m_text(text)
 {
     if (m_dataSource) {
-        connect(m_dataSource, &store::PoemList::stateChanged, this,
-                [this] { platform::guarded([this] { refresh(); }); });
-        connect(m_dataSource, &store::PoemList::currentChanged, this,
-                [this] { platform::guarded([this] { followCurrent(); }); });
+        platform::connectGuarded(m_dataSource, &store::PoemList::stateChanged, this,
+                                 &PoemBinding::refresh);
+        platform::connectGuarded(m_dataSource, &store::PoemList::currentChanged, this,
+                                 &PoemBinding::followCurrent);
     }
     refresh();
 }
