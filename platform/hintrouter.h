@@ -21,8 +21,6 @@ public:
     explicit HintRouter(Sink sink, QObject *parent = nullptr);
     ~HintRouter() override;
 
-    QString currentHint() const { return m_current; }
-
     // While a Pause lives, hints are neither followed nor passed on.
     class Pause
     {

@@ -3,12 +3,8 @@
 #include "connection.h"
 #include "engineerror.h"
 
-#include <QVarLengthArray>
-
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <limits>
 #include <stdexcept>
 
 namespace store {
@@ -131,57 +127,10 @@ bool PoemList::fetchBatch()
     if (read == 0)
         return false;
     const int last = first + read - 1;
-    const bool announce = m_open;
-    if (announce)
-        Q_EMIT rowsAboutToBeAppended(first, last);
     m_rowCount = last + 1;
-    if (announce)
+    if (m_open)
         Q_EMIT rowsAppended(first, last);
     return true;
-}
-
-void PoemList::Rows::append(QByteArrayView title, QByteArrayView date, qint64 id)
-{
-    if (texts.size() + size_t(title.size()) + size_t(date.size())
-        > std::numeric_limits<quint32>::max())
-        throw std::length_error("PoemList: titles and dates too long");
-    texts.insert(texts.end(), title.begin(), title.end());
-    ends.push_back(quint32(texts.size()));
-    texts.insert(texts.end(), date.begin(), date.end());
-    ends.push_back(quint32(texts.size()));
-    ids.push_back(id);
-}
-
-void PoemList::Rows::truncate(int rows)
-{
-    const size_t kept = size_t(rows);
-    texts.resize(kept == 0 ? 0 : ends[2 * kept - 1]);
-    ends.resize(2 * kept);
-    ids.resize(kept);
-}
-
-void PoemList::Rows::clear()
-{
-    *this = Rows();
-}
-
-QString PoemList::Rows::slice(quint32 begin, quint32 end) const
-{
-    QVarLengthArray<char, 512> bytes(qsizetype(end - begin));
-    std::copy(texts.begin() + begin, texts.begin() + end, bytes.data());
-    return QString::fromUtf8(bytes.constData(), bytes.size());
-}
-
-QString PoemList::Rows::title(int row) const
-{
-    const size_t at = 2 * size_t(row);
-    return slice(at == 0 ? 0 : ends[at - 1], ends[at]);
-}
-
-QString PoemList::Rows::date(int row) const
-{
-    const size_t at = 2 * size_t(row);
-    return slice(ends[at], ends[at + 1]);
 }
 
 int PoemList::checked(int row) const
@@ -210,8 +159,9 @@ void PoemList::fetchMore()
         fetchBatch();
     } catch (const EngineError &) {
         // A read that fails after the statement has started ends the rows early; the rows
-        // already read stay usable.
+        // already read stay usable, and the caller reports the error.
         m_cursor.reset();
+        throw;
     }
 }
 
@@ -237,29 +187,18 @@ QString PoemList::text(int row) const
     if (!m_textLookup)
         m_textLookup.emplace(m_connection->handle(),
                              QStringLiteral("SELECT VERS FROM tbl_Data WHERE AZ = ?1"));
-    m_textLookup->reset();
-    m_textLookup->bindInt64(1, rowId);
-    m_cachedText = m_textLookup->step() ? m_textLookup->columnText(0) : QString();
-    m_textLookup->reset();
+    try {
+        m_textLookup->bindInt64(1, rowId);
+        m_cachedText = m_textLookup->step() ? m_textLookup->columnText(0) : QString();
+        m_textLookup->reset();
+    } catch (...) {
+        // Prepared afresh next time, so that an error is not carried over to another read.
+        m_textLookup.reset();
+        m_cachedTextId = -1;
+        throw;
+    }
     m_cachedTextId = rowId;
     return m_cachedText;
-}
-
-QVariant PoemList::field(const QString &name) const
-{
-    if (m_current < 0)
-        return {};
-    if (name.compare(QLatin1String("CIM"), Qt::CaseInsensitive) == 0)
-        return title(m_current);
-    if (name.compare(QLatin1String("DATUM"), Qt::CaseInsensitive) == 0)
-        return date(m_current);
-    if (name.compare(QLatin1String("VERS"), Qt::CaseInsensitive) == 0)
-        return text(m_current);
-    if (name.compare(QLatin1String("AZ"), Qt::CaseInsensitive) == 0)
-        return id(m_current);
-    if (name.compare(QLatin1String("FOTO"), Qt::CaseInsensitive) == 0)
-        return QVariant(QMetaType::fromType<QByteArray>());
-    return {};
 }
 
 void PoemList::setCurrent(int row, bool bof, bool eof)

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "packedrows.h"
 #include "statement.h"
 
 #include <QObject>
 #include <QString>
-#include <QVariant>
-
-#include <deque>
 #include <optional>
 
 namespace store {
@@ -31,7 +29,6 @@ public:
     // The statement survives closing. A search term reaches the engine only as the bound
     // value of the statement's parameter, never as part of its text.
     QString statement() const { return m_statement; }
-    std::optional<QString> boundValue() const { return m_boundValue; }
     void clearStatement();
     void setStatement(const QString &sql, std::optional<QString> boundValue = std::nullopt);
 
@@ -41,20 +38,19 @@ public:
     void close();
     bool isOpen() const { return m_open; }
 
-    // Rows read so far; more may follow while canFetchMore() holds.
+    // Rows read so far; more may follow while canFetchMore() holds. A read that fails ends
+    // the rows there (those read stay usable) and throws EngineError.
     int rowCount() const { return m_rowCount; }
     bool canFetchMore() const { return m_cursor.has_value(); }
     void fetchMore();
     bool isEmpty() const { return m_rowCount == 0; }
 
+    // The fields of a row read so far: title (CIM), date (DATUM), identifier (AZ), and the
+    // poem's whole text (VERS), which is read from the engine when asked for.
     QString title(int row) const;
     QString date(int row) const;
-    qint64 id(int row) const { return m_rows.ids[size_t(checked(row))]; }
+    qint64 id(int row) const { return m_rows.id(checked(row)); }
     QString text(int row) const;
-
-    // The current row's field by column name (CIM, VERS, DATUM, FOTO, AZ); invalid when
-    // there is no current row.
-    QVariant field(const QString &name) const;
 
     int currentRow() const { return m_current; }
     bool bof() const { return m_bof; }
@@ -73,7 +69,6 @@ public:
 Q_SIGNALS:
     // Opened, closed or replaced: observers re-read everything.
     void stateChanged();
-    void rowsAboutToBeAppended(int first, int last);
     void rowsAppended(int first, int last);
     // The current row or the flags changed.
     void currentChanged();
@@ -82,24 +77,6 @@ Q_SIGNALS:
     void statementFinished();
 
 private:
-    // The rows read so far, kept as compact as the grid allows on a large anthology: the
-    // titles and dates as the engine gives them (UTF-8), one after the other, turned into
-    // text only when asked for. A poem's text is not kept with its row; it is read by AZ.
-    // Growing in fixed blocks, the rows are never copied to a larger place, so the heap is
-    // left with no freed runs the size of the list behind them.
-    struct Rows
-    {
-        std::deque<char> texts;
-        std::deque<quint32> ends; // per row: end of its title, end of its date in texts
-        std::deque<qint64> ids;
-
-        void append(QByteArrayView title, QByteArrayView date, qint64 id);
-        void truncate(int rows);
-        void clear();
-        QString title(int row) const;
-        QString date(int row) const;
-        QString slice(quint32 begin, quint32 end) const;
-    };
     struct Columns
     {
         int title = -1;
@@ -121,7 +98,7 @@ private:
     bool m_open = false;
     std::optional<Statement> m_cursor;
     Columns m_columns;
-    Rows m_rows;
+    PackedRows m_rows;
     int m_rowCount = 0;
     int m_current = -1;
     bool m_bof = true;

@@ -51,7 +51,7 @@ bool Statement::step()
 
 void Statement::reset()
 {
-    sqlite3_reset(m_stmt.get());
+    check(sqlite3_reset(m_stmt.get()));
 }
 
 int Statement::columnIndex(const char *name) const
@@ -79,11 +79,6 @@ QByteArrayView Statement::columnUtf8(int column) const
 qint64 Statement::columnInt64(int column) const
 {
     return sqlite3_column_int64(m_stmt.get(), column);
-}
-
-bool Statement::columnIsNull(int column) const
-{
-    return sqlite3_column_type(m_stmt.get(), column) == SQLITE_NULL;
 }
 
 } // namespace store

@@ -25,6 +25,7 @@ public:
 
     // Advances to the next row: true on a row, false when done. Throws EngineError.
     bool step();
+    // Back to before the first row, bindings kept. Throws EngineError when the last step failed.
     void reset();
 
     int columnIndex(const char *name) const;
@@ -32,7 +33,6 @@ public:
     // The column's text as the engine holds it (UTF-8); valid until the next step or reset.
     QByteArrayView columnUtf8(int column) const;
     qint64 columnInt64(int column) const;
-    bool columnIsNull(int column) const;
 
 private:
     struct Finalizer

@@ -4,11 +4,14 @@
 #include "store/connection.h"
 #include "store/poemlist.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -26,6 +29,7 @@ private Q_SLOTS:
     void cleanup();
     void onlyCurrentRowMarked_data();
     void onlyCurrentRowMarked();
+    void failedBatchReadIsReported();
 
 private:
     QList<int> markedRows();
@@ -117,6 +121,34 @@ void GridIndicatorTest::onlyCurrentRowMarked()
             m_list->moveTo(move.mid(3).toInt());
         QCOMPARE(markedRows(), QList<int>{m_list->currentRow()});
     }
+}
+
+// A batch read that fails as the grid scrolls down is shown by the general error report; the
+// rows read before it stay in the grid.
+void GridIndicatorTest::failedBatchReadIsReported()
+{
+    // abs() of the smallest integer is an engine error, met only on the 75th row.
+    m_list->setStatement(u"Select * from tbl_Data where abs(case when AZ = (select AZ from "
+                         "tbl_Data limit 1 offset 74) then -9223372036854775807 - 1 else AZ end) > 0"_s);
+    m_list->open();
+    QCOMPARE(m_grid->model()->rowCount(), store::PoemList::batchSize);
+
+    QString reported;
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, this, [&reported] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && box->objectName() == u"ErrorReport"_s) {
+            reported = box->text();
+            box->accept();
+        }
+    });
+    watch.start();
+    m_grid->scrollToBottom();
+    QTRY_VERIFY(!reported.isEmpty());
+    QVERIFY2(reported.contains(u"integer overflow"_s), qPrintable(reported));
+    QCOMPARE(m_grid->model()->rowCount(), store::PoemList::batchSize);
+    QVERIFY(!m_grid->model()->canFetchMore({}));
 }
 
 QTEST_MAIN(GridIndicatorTest)

@@ -1,11 +1,14 @@
 #include "fixture.h"
 
 #include "store/connection.h"
+#include "store/engineerror.h"
 #include "store/poemlist.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -159,7 +162,6 @@ void PoemListTest::movement()
 
     QSignalSpy stateChanged(m_list.get(), &store::PoemList::stateChanged);
     QSignalSpy currentChanged(m_list.get(), &store::PoemList::currentChanged);
-    QSignalSpy aboutToAppend(m_list.get(), &store::PoemList::rowsAboutToBeAppended);
     QSignalSpy appended(m_list.get(), &store::PoemList::rowsAppended);
 
     m_list->setStatement(statementFor(rows));
@@ -193,19 +195,17 @@ void PoemListTest::movement()
         QCOMPARE(position, parsePosition(parts[1]));
         if (position.row >= 0) {
             // Rows keep the table's order; every field comes from the current row.
-            QCOMPARE(m_list->field(u"AZ"_s).toLongLong(), qint64(position.row + 1));
-            QCOMPARE(m_list->field(u"CIM"_s).toString(),
-                     u"VERS "_s + QString::number(position.row + 1));
-            QVERIFY(m_list->field(u"VERS"_s).toString().endsWith(
-                u"Szöveg "_s + QString::number(position.row + 1)));
+            const int row = m_list->currentRow();
+            QCOMPARE(m_list->id(row), qint64(position.row + 1));
+            QCOMPARE(m_list->title(row), u"VERS "_s + QString::number(position.row + 1));
+            QVERIFY(m_list->text(row).endsWith(u"Szöveg "_s + QString::number(position.row + 1)));
         } else {
-            QVERIFY(!m_list->field(u"CIM"_s).isValid());
+            QCOMPARE(m_list->currentRow(), -1);
         }
     }
     QCOMPARE(stateChanged.size(), 1);
 
-    // Later rows arrive in whole batches, each announced before and after, in order.
-    QVERIFY(static_cast<const QList<QList<QVariant>> &>(aboutToAppend) == appended);
+    // Later rows arrive in whole batches, in order.
     int expectedFirst = firstBatch;
     for (qsizetype i = 0; i < appended.size(); ++i) {
         const int first = appended.at(i).at(0).toInt();
@@ -250,7 +250,7 @@ void PoemListTest::closing()
     QCOMPARE(m_list->currentRow(), -1);
     QCOMPARE(m_list->rowCount(), 0);
     QVERIFY(!m_list->canFetchMore());
-    QVERIFY(!m_list->field(u"CIM"_s).isValid());
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, m_list->title(0));
     QCOMPARE(m_list->poemCount(), 0);
 
     // Closing a closed list is no error and tells nobody anything new.
@@ -306,7 +306,8 @@ void PoemListTest::failedReadKeepsEarlierRows()
     QCOMPARE(m_list->rowCount(), store::PoemList::batchSize);
     QVERIFY(m_list->canFetchMore());
 
-    m_list->fetchMore();
+    // The failure reaches the caller, which reports it; the rows read before it stay.
+    QVERIFY_THROWS_EXCEPTION(store::EngineError, m_list->fetchMore());
     QVERIFY(!m_list->canFetchMore());
     QCOMPARE(m_list->rowCount(), store::PoemList::batchSize);
     const int lastRow = store::PoemList::batchSize - 1;
@@ -315,7 +316,7 @@ void PoemListTest::failedReadKeepsEarlierRows()
 
     m_list->last();
     QCOMPARE(positionOf(*m_list), parsePosition(QString::number(lastRow) + u"E"_s));
-    QCOMPARE(m_list->field(u"DATUM"_s).toString(),
+    QCOMPARE(m_list->date(m_list->currentRow()),
              u"Pest, 1900. május "_s + QString::number(store::PoemList::batchSize) + u'.');
 }
 

@@ -160,7 +160,7 @@ void TForm2Test::textBoxIsReadOnlyButSelectable()
     QTest::keyClick(memo, Qt::Key_Delete);
     QTest::keyClick(memo, Qt::Key_Return);
     QCOMPARE(memo->toPlainText(), shown);
-    QCOMPARE(anthology.poems().field(u"VERS"_s).toString(),
+    QCOMPARE(anthology.poems().text(anthology.poems().currentRow()),
              u"első sor\r\nmásodik sor\r\nharmadik sor"_s);
 
     // Selecting by mouse: a drag across the first line.

@@ -1,6 +1,7 @@
 #include "poemtablemodel.h"
 
 #include "platform/designfont.h"
+#include "platform/guarded.h"
 #include "platform/readablecolour.h"
 #include "store/poemlist.h"
 
@@ -119,5 +120,5 @@ bool PoemTableModel::canFetchMore(const QModelIndex &parent) const
 void PoemTableModel::fetchMore(const QModelIndex &parent)
 {
     if (!parent.isValid())
-        m_list.fetchMore();
+        platform::guarded([this] { m_list.fetchMore(); });
 }

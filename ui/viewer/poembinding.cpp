@@ -46,9 +46,9 @@ void PoemBinding::show(int row)
         return;
     }
     // Read first: a failed read leaves the previous poem whole and is retried on the next move.
-    const QString title = m_dataSource->field(QStringLiteral("CIM")).toString();
-    const QString date = m_dataSource->field(QStringLiteral("DATUM")).toString();
-    const QString text = m_dataSource->field(QStringLiteral("VERS")).toString();
+    const QString title = m_dataSource->title(row);
+    const QString date = m_dataSource->date(row);
+    const QString text = m_dataSource->text(row);
     m_title->setText(title);
     m_date->setText(date);
     // Handed over as stored: the text box takes CR LF as one line break, and so also a lone

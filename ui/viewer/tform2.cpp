@@ -21,7 +21,7 @@ TForm2::TForm2(store::PoemList *dataSource, QWidget *parent)
     createFrame();
     createHeading();
     createBody();
-    m_binding = new PoemBinding(m_dataSource, Label1, Label2, Memo1, this);
+    new PoemBinding(m_dataSource, Label1, Label2, Memo1, this);
 }
 
 TForm2::~TForm2() = default;

@@ -13,7 +13,6 @@ class PoemList;
 }
 
 class DBNavigator;
-class PoemBinding;
 
 // The poem viewer: shows the current row of the poem list (title, date and whole text) and
 // steps through the list with its navigator. Created once, hidden between showings; only the
@@ -52,6 +51,5 @@ private:
     void centreOnScreen();
 
     store::PoemList *m_dataSource;
-    PoemBinding *m_binding = nullptr;
     bool m_placed = false;
 };
