@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -77,6 +78,19 @@ bool DBGrid::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QTableView::eventFilter(watched, event);
+}
+
+// Enter opens the current row as a double click does, so the viewer is reachable without a
+// mouse; every other key keeps its grid meaning.
+void DBGrid::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        Q_EMIT dblClick();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -9,7 +9,8 @@ class PoemList;
 class PoemTableModel;
 
 // The poem list grid: shows the rows of the list, follows its current row and moves it when
-// the user picks another row. A left double click anywhere on it is reported as one event.
+// the user picks another row. A left double click anywhere on it, or Enter while it has the
+// focus, is reported as one event.
 class DBGrid : public QTableView
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
