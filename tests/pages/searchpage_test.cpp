@@ -489,6 +489,8 @@ void SearchPageTest::screenReaderTableReachesTheEnd()
 
     QAccessibleInterface *grid = gridForScreenReader();
     QVERIFY(grid && grid->tableInterface());
+    // Orca reads a table's name, not its description, as the focus comes in.
+    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Versek listája, %1 vers").arg(expected));
     QVERIFY(grid->tableInterface()->rowCount() <= expected);
     m_window->form().DataSource1()->last();
     QCOMPARE(grid->tableInterface()->rowCount(), expected);
