@@ -7,7 +7,7 @@ usage=${1:-test}
 packages="cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev sqlite3 fonts-wine"
 case "$usage" in
     run) ;;
-    test) packages="$packages python3-pyatspi at-spi2-core dbus xvfb xauth xdotool openbox x11-utils imagemagick libbenchmark-dev
+    test) packages="$packages python3-pyatspi at-spi2-core dbus orca xvfb xauth xdotool openbox x11-utils imagemagick libbenchmark-dev
                              desktop-file-utils appstream lintian dpkg-dev file" ;;
     *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac

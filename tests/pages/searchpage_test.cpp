@@ -6,6 +6,7 @@
 #include "store/poemlist.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void waitPointerDuringStatements();
     void waitPointerForEveryRead();
     void failedSearchLeavesPageAsItWas();
+    void screenReaderTableReachesTheEnd_data();
+    void screenReaderTableReachesTheEnd();
 
 private:
     template <typename T> T *control(const char *name) const
@@ -75,6 +78,8 @@ private:
     QPushButton *button(const char *name) const { return control<QPushButton>(name); }
     QString hintPanel() const { return control<QLabel>("StatusBar1Panel0")->text(); }
     int gridRows() const;
+    QAccessibleInterface *gridForScreenReader() const;
+    QString gridDescription() const;
     void activate();
     void chooseFromMenu(char accessKey);
 
@@ -114,6 +119,18 @@ int SearchPageTest::gridRows() const
     while (model->canFetchMore({}))
         model->fetchMore({});
     return model->rowCount();
+}
+
+QAccessibleInterface *SearchPageTest::gridForScreenReader() const
+{
+    return QAccessible::queryAccessibleInterface(control<QTableView>("DBGrid1"));
+}
+
+// The count as a screen reader finds it on the grid.
+QString SearchPageTest::gridDescription() const
+{
+    QAccessibleInterface *grid = gridForScreenReader();
+    return grid ? grid->text(QAccessible::Description) : QStringLiteral("(no interface)");
 }
 
 void SearchPageTest::activate()
@@ -163,6 +180,7 @@ void SearchPageTest::startState()
 {
     QCOMPARE(edit()->text(), QString());
     QCOMPARE(count()->text(), m_allPoems);
+    QCOMPARE(gridDescription(), m_allPoems + QStringLiteral(" vers"));
     QCOMPARE(control<QLabel>("Label10")->text(), QStringLiteral("Keresendő kifejezés:"));
     QCOMPARE(control<QLabel>("Label11")->text(), QStringLiteral("Keresés eredménye /találat/:"));
     QCOMPARE(button("BitBtn1")->text(), QStringLiteral("Keresés indítása"));
@@ -188,6 +206,7 @@ void SearchPageTest::search()
     QTest::mouseClick(button("BitBtn1"), Qt::LeftButton);
 
     QCOMPARE(count()->text(), QString::number(expected));
+    QCOMPARE(gridDescription(), QStringLiteral("%1 vers").arg(expected));
     QCOMPARE(m_window->currentPage(), 0);
     QCOMPARE(gridRows(), expected);
     QCOMPARE(edit()->text(), term);
@@ -200,11 +219,13 @@ void SearchPageTest::resetShowsAllAndEmptiesTerm()
     edit()->setText(absentTerm);
     QTest::mouseClick(button("BitBtn1"), Qt::LeftButton);
     QCOMPARE(count()->text(), QStringLiteral("0"));
+    QCOMPARE(gridDescription(), QStringLiteral("0 vers"));
 
     m_window->pages()->setCurrentIndex(1);
     QTest::mouseClick(button("BitBtn2"), Qt::LeftButton);
     QCOMPARE(edit()->text(), QString());
     QCOMPARE(count()->text(), m_allPoems);
+    QCOMPARE(gridDescription(), m_allPoems + QStringLiteral(" vers"));
     QCOMPARE(m_window->currentPage(), 0);
     QCOMPARE(gridRows(), int(m_poems.size()));
     QCOMPARE(m_window->form().DataSource1()->currentRow(), 0);
@@ -537,10 +558,43 @@ void SearchPageTest::failedSearchLeavesPageAsItWas()
     QCOMPARE(seen.page, 1);
 
     QCOMPARE(count()->text(), m_allPoems);
+    // The grid says what the page says: the count from before the failed search.
+    QCOMPARE(gridDescription(), m_allPoems + QStringLiteral(" vers"));
     QCOMPARE(m_window->currentPage(), 1);
     QCOMPARE(edit()->text(), term);
     QCOMPARE(gridRows(), 0);
     QCOMPARE(platform::screenCursor(), platform::ScreenCursor::Default);
+}
+
+void SearchPageTest::screenReaderTableReachesTheEnd_data()
+{
+    QTest::addColumn<QString>("term"); // null for the reset
+    QTest::newRow("all poems") << QString();
+    QTest::newRow("the letter a") << QStringLiteral("a");
+    QTest::newRow("title of the last poem") << m_poems.back().title;
+}
+
+// The table a screen reader is told of grows as the grid reads rows; once the list has been
+// moved to its last row it holds every row that the count announces.
+void SearchPageTest::screenReaderTableReachesTheEnd()
+{
+    QFETCH(QString, term);
+    m_window->pages()->setCurrentIndex(1);
+    edit()->setText(term);
+    QTest::mouseClick(button(term.isNull() ? "BitBtn2" : "BitBtn1"), Qt::LeftButton);
+    const int expected = term.isNull() ? int(m_poems.size())
+                                       : pagestest::poemsContaining(m_poems, term);
+    QVERIFY(expected > 0);
+    QCOMPARE(gridDescription(), QStringLiteral("%1 vers").arg(expected));
+
+    QAccessibleInterface *grid = gridForScreenReader();
+    QVERIFY(grid && grid->tableInterface());
+    // Orca reads a table's name, not its description, as the focus comes in.
+    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Versek listája, %1 vers").arg(expected));
+    QVERIFY(grid->tableInterface()->rowCount() <= expected);
+    m_window->form().DataSource1()->last();
+    QCOMPARE(grid->tableInterface()->rowCount(), expected);
+    QCOMPARE(grid->tableInterface()->columnCount(), 2);
 }
 
 QTEST_MAIN(SearchPageTest)

@@ -5,10 +5,13 @@
 
 #include "platform/hintrouter.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -18,6 +21,32 @@ namespace {
 DBNavigator::Button buttonFor(QChar letter)
 {
     return DBNavigator::Button(u"fpnl"_s.indexOf(letter));
+}
+
+// The viewer's keys for first, prior, next and last, as a screen reader user finds them named.
+struct Key
+{
+    QKeyCombination combination;
+    QString name;
+};
+
+Key keyFor(DBNavigator::Button which)
+{
+    static const Key keys[DBNavigator::ButtonCount] = {
+        {Qt::ALT | Qt::Key_Home, u"Alt+Home"_s},
+        {Qt::CTRL | Qt::Key_PageUp, u"Ctrl+Page Up"_s},
+        {Qt::CTRL | Qt::Key_PageDown, u"Ctrl+Page Down"_s},
+        {Qt::ALT | Qt::Key_End, u"Alt+End"_s},
+    };
+    return keys[which];
+}
+
+// Presses the key as the keyboard does, to whatever has the focus in the window.
+void pressKey(QWidget *window, DBNavigator::Button which)
+{
+    const QKeyCombination key = keyFor(which).combination;
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QTest::keyClick(target, key.key(), key.keyboardModifiers());
 }
 
 // One step of a walk: the button pressed (f, p, n, l; '-' for none), then the navigator's
@@ -66,6 +95,8 @@ class DBNavigatorTest : public QObject
 private Q_SLOTS:
     void statesFollowTheList_data();
     void statesFollowTheList();
+    void keysFollowTheButtons_data();
+    void keysFollowTheButtons();
     void holdingRepeats_data();
     void holdingRepeats();
     void repeatStopsWhenDisabled();
@@ -115,6 +146,44 @@ void DBNavigatorTest::statesFollowTheList()
 
     list.close();
     QCOMPARE(viewertest::buttonStates(viewer.DBNavigator1), u"0000"_s);
+}
+
+void DBNavigatorTest::keysFollowTheButtons_data()
+{
+    statesFollowTheList_data();
+}
+
+// The same walks by the viewer's keys, pressed in the text box that holds the focus: each key
+// moves the list as its button does, and while the button is disabled the key moves nothing.
+void DBNavigatorTest::keysFollowTheButtons()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, walk);
+
+    viewertest::FixtureAnthology anthology(storetest::numberedRows(rows));
+    QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
+    store::PoemList &list = anthology.poems();
+    TForm2 viewer(&list);
+    viewer.show();
+    viewer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    QTRY_COMPARE(QApplication::focusWidget(), viewer.Memo1);
+
+    int number = 0;
+    for (const Step &step : parseWalk(walk)) {
+        const QString where = u"step %1 (%2)"_s.arg(number++).arg(step.button);
+        if (step.button != u'-') {
+            const DBNavigator::Button which = buttonFor(step.button);
+            const bool enabled = viewer.DBNavigator1->button(which)->isEnabled();
+            QSignalSpy moves(&list, &store::PoemList::currentChanged);
+            pressKey(&viewer, which);
+            QVERIFY2(enabled || moves.isEmpty(), qPrintable(where + u": disabled, yet moved"_s));
+        }
+        QVERIFY2(viewertest::buttonStates(viewer.DBNavigator1) == step.states,
+                 qPrintable(where + u": "_s + viewertest::buttonStates(viewer.DBNavigator1)));
+        QVERIFY2(list.currentRow() == step.row, qPrintable(where));
+    }
+    QCOMPARE(QApplication::focusWidget(), viewer.Memo1);
 }
 
 void DBNavigatorTest::holdingRepeats_data()
@@ -204,20 +273,27 @@ void DBNavigatorTest::hints_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<QString>("statusTip");
+    QTest::addColumn<int>("which");
 
-    QTest::newRow("first") << u"nbFirst"_s << u"Első rekord"_s << u"Első rekord !"_s;
-    QTest::newRow("prior") << u"nbPrior"_s << u"Előző rekord"_s << u"Előző rekord !"_s;
-    QTest::newRow("next") << u"nbNext"_s << u"Következő rekord"_s << u"Következő rekord !"_s;
-    QTest::newRow("last") << u"nbLast"_s << u"Utolsó rekord"_s << u"Utolsó rekord !"_s;
+    QTest::newRow("first") << u"nbFirst"_s << u"Első rekord"_s << u"Első rekord !"_s
+                           << int(DBNavigator::First);
+    QTest::newRow("prior") << u"nbPrior"_s << u"Előző rekord"_s << u"Előző rekord !"_s
+                           << int(DBNavigator::Prior);
+    QTest::newRow("next") << u"nbNext"_s << u"Következő rekord"_s << u"Következő rekord !"_s
+                          << int(DBNavigator::Next);
+    QTest::newRow("last") << u"nbLast"_s << u"Utolsó rekord"_s << u"Utolsó rekord !"_s
+                          << int(DBNavigator::Last);
 }
 
 // The short part is the tooltip; the long part reaches the program's hint router as the
-// pointer enters the button, enabled or not.
+// pointer enters the button, enabled or not. A screen reader reads the short part as the
+// button's name and finds its key in the description.
 void DBNavigatorTest::hints()
 {
     QFETCH(QString, name);
     QFETCH(QString, toolTip);
     QFETCH(QString, statusTip);
+    QFETCH(int, which);
 
     QStringList routed;
     platform::HintRouter router([&routed](const QString &hint) { routed.append(hint); });
@@ -227,7 +303,11 @@ void DBNavigatorTest::hints()
     auto *button = viewer.DBNavigator1->findChild<QToolButton *>(name);
     QVERIFY(button);
     QCOMPARE(button->toolTip(), toolTip);
-    QCOMPARE(button->accessibleName(), toolTip);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), toolTip);
+    QCOMPARE(accessible->text(QAccessible::Description),
+             u"Gyorsbillentyű: "_s + keyFor(DBNavigator::Button(which)).name);
     QCOMPARE(button->focusPolicy(), Qt::NoFocus);
     QVERIFY(!button->isEnabled());
 

@@ -6,6 +6,7 @@
 #include "store/engineerror.h"
 #include "store/poemqueries.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -93,13 +94,18 @@ void PoemBindingTest::showsCurrentRow()
     for (const QChar move : moves)
         click(viewer, DBNavigator::Button(buttons.indexOf(move)));
 
+    // A screen reader, on the text box, finds the title of the poem it holds.
+    QAccessibleInterface *textBox = QAccessible::queryAccessibleInterface(viewer.Memo1);
+    QVERIFY(textBox);
     if (shownId == 0) {
         QVERIFY(viewer.Label1->text().isEmpty());
         QVERIFY(viewer.Label2->text().isEmpty());
         QVERIFY(viewer.Memo1->toPlainText().isEmpty());
+        QCOMPARE(textBox->text(QAccessible::Description), QString());
         return;
     }
     const FixtureRow &row = fixture.at(size_t(shownId - 1));
+    QCOMPARE(textBox->text(QAccessible::Description), *row.title);
     QCOMPARE(viewer.Label1->text(), *row.title);
     QCOMPARE(viewer.Label2->text(), *row.date);
     QCOMPARE(shownLines(viewer.Memo1), row.text->split(u"\r\n"_s));
@@ -172,6 +178,7 @@ void PoemBindingTest::closedListEmptiesAll()
     QVERIFY(viewer.Label1->text().isEmpty());
     QVERIFY(viewer.Label2->text().isEmpty());
     QVERIFY(viewer.Memo1->toPlainText().isEmpty());
+    QVERIFY(viewer.Memo1->accessibleDescription().isEmpty());
     QCOMPARE(viewertest::buttonStates(viewer.DBNavigator1), u"0000"_s);
 
     store::showAllPoems(list);

@@ -8,6 +8,7 @@
 #include "store/poemqueries.h"
 
 #include <QEnterEvent>
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,6 +38,9 @@ private Q_SLOTS:
     void emptySearchOpensEmptyViewer();
     void pictureButtonsDisabledAtEveryShowing();
     void escapeDoesNotClose();
+    void enterOnGridOpensViewer_data();
+    void enterOnGridOpensViewer();
+    void keysStepThroughPoems();
     void gridStaysOnLastShownPoem_data();
     void gridStaysOnLastShownPoem();
     void searchWhileHiddenShowsAtNextOpening();
@@ -196,6 +200,101 @@ void ViewerFlowTest::escapeDoesNotClose()
         stillUp = viewer.isVisible() && QApplication::activeModalWidget() == &viewer;
     }));
     QVERIFY(stillUp);
+}
+
+void ViewerFlowTest::enterOnGridOpensViewer_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << true;
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return)
+                                 << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return)
+                                  << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+}
+
+// Enter on the grid runs the double click's handler: the viewer comes up on the current row
+// with its picture buttons disabled.
+void ViewerFlowTest::enterOnGridOpensViewer()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, opens);
+
+    m_form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
+    grid()->setFocus();
+    QTRY_VERIFY(grid()->hasFocus());
+    grid()->setCurrentIndex(grid()->model()->index(1, 1));
+    QCOMPARE(list().currentRow(), 1);
+    m_form2->BitBtn1->setEnabled(true);
+    m_form2->BitBtn2->setEnabled(true);
+
+    QString title;
+    bool pictures = true;
+    const bool shown = viewertest::whileModal(
+        [&] {
+            QTest::keyClick(grid(), Qt::Key(key), modifiers);
+            QCoreApplication::processEvents();
+        },
+        [&](TForm2 &viewer) {
+            title = viewer.Label1->text();
+            pictures = viewer.BitBtn1->isEnabled() || viewer.BitBtn2->isEnabled();
+        });
+    QCOMPARE(shown, opens);
+    QCOMPARE(list().currentRow(), 1);
+    if (opens) {
+        QCOMPARE(title, list().title(1));
+        QVERIFY(!pictures);
+    }
+}
+
+// With the keyboard alone: the viewer opens by Enter and its keys step through the list from
+// the text box, which has the focus; the grid then stays on the poem last shown.
+void ViewerFlowTest::keysStepThroughPoems()
+{
+    m_form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
+    grid()->setFocus();
+    QTRY_VERIFY(grid()->hasFocus());
+
+    QStringList shown;
+    int rows = 0;
+    bool memoAtEnd = false;
+    QVERIFY(viewertest::whileModal([&] { QTest::keyClick(grid(), Qt::Key_Return); },
+                                   [&](TForm2 &viewer) {
+        QTRY_VERIFY(viewer.isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), viewer.Memo1);
+        const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            shown.append(viewer.Label1->text());
+        };
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+        press(Qt::Key_PageUp, Qt::ControlModifier);
+        press(Qt::Key_End, Qt::AltModifier);
+        rows = list().rowCount();
+        press(Qt::Key_PageUp, Qt::ControlModifier);
+        press(Qt::Key_Home, Qt::AltModifier);
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+        // The text box's own keys stay its own: they scroll the text, not the list.
+        press(Qt::Key_End, Qt::ControlModifier);
+        press(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        press(Qt::Key_PageDown, Qt::NoModifier);
+        memoAtEnd = viewer.Memo1->textCursor().atEnd();
+    }));
+    QVERIFY(memoAtEnd);
+    QVERIFY(rows >= 2);
+    QCOMPARE(shown, (QStringList{list().title(1), list().title(2), list().title(1),
+                                 list().title(rows - 1), list().title(rows - 2), list().title(0),
+                                 list().title(1), list().title(1), list().title(1),
+                                 list().title(1)}));
+    QCOMPARE(list().currentRow(), 1);
+    QCOMPARE(grid()->currentIndex().row(), 1);
 }
 
 void ViewerFlowTest::gridStaysOnLastShownPoem_data()

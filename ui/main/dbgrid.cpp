@@ -3,6 +3,7 @@
 #include "poemtablemodel.h"
 
 #include "platform/designfont.h"
+#include "platform/guarded.h"
 #include "store/poemlist.h"
 
 #include <QAbstractButton>
@@ -105,9 +106,19 @@ void DBGrid::focusOutEvent(QFocusEvent *event)
     selectionModel()->clearSelection();
 }
 
+// Enter opens the current row as a double click does, so the viewer is reachable without a
+// mouse; the row keys step the list; every other key keeps its grid meaning.
 void DBGrid::keyPressEvent(QKeyEvent *event)
 {
-    if (moveListByKey(event))
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        Q_EMIT dblClick();
+        return;
+    }
+    bool moved = false;
+    platform::guarded([this, event, &moved] { moved = moveListByKey(event); });
+    if (moved)
         event->accept();
     else
         QTableView::keyPressEvent(event);
@@ -161,7 +172,7 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
 {
     QTableView::currentChanged(current, previous);
     if (!m_following && current.isValid())
-        m_list.moveTo(current.row());
+        platform::guarded([this, row = current.row()] { m_list.moveTo(row); });
 }
 
 void DBGrid::repaintIndicator(int row)

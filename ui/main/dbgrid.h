@@ -10,9 +10,9 @@ class PoemTableModel;
 
 // The poem list grid: shows the rows of the list, follows its current row and moves it when
 // the user picks another row or steps with the arrow and page keys (by the list's own step
-// rules, so its at-start and at-end flags are set at the ends). A left double click anywhere
-// on it is reported as one event. The current cell is highlighted only while the grid has the
-// keyboard focus; the row indicator marks the current row at all times.
+// rules, so its at-start and at-end flags are set at the ends). A left double click anywhere on
+// it, or Enter while it has the focus, is reported as one event. The current cell is highlighted
+// only while the grid has the keyboard focus; the row indicator marks the current row always.
 class DBGrid : public QTableView
 {
     Q_OBJECT

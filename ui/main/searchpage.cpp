@@ -1,5 +1,7 @@
 #include "tform1.h"
 
+#include "dbgrid.h"
+
 #include "searchcontrols.h"
 #include "searchpagepictures.h"
 
@@ -91,11 +93,23 @@ void TForm1::createSearchPage()
     platform::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
 }
 
+// The count shows on this page; the grid carries it too, so that a screen reader says it when
+// the focus comes into the grid after a search. Orca reads a table's name and size there but
+// not its description, so the name holds the count as well.
+void TForm1::showPoemCount()
+{
+    const qint64 count = FDQuery1.poemCount();
+    Label12->setText(QString::number(count));
+    const QString poems = QStringLiteral("%1 vers").arg(count);
+    DBGrid1->setAccessibleDescription(poems);
+    DBGrid1->setAccessibleName(QStringLiteral("Versek listája, ") + poems);
+}
+
 void TForm1::BitBtn1Click()
 {
     const platform::SqlWaitScope wait;
     store::searchPoems(FDQuery1, Edit1->text());
-    Label12->setText(QString::number(FDQuery1.poemCount()));
+    showPoemCount();
     selectPage(0);
 }
 
@@ -104,6 +118,6 @@ void TForm1::BitBtn2Click()
     const platform::SqlWaitScope wait;
     store::showAllPoems(FDQuery1);
     Edit1->clear();
-    Label12->setText(QString::number(FDQuery1.poemCount()));
+    showPoemCount();
     selectPage(0);
 }

@@ -191,7 +191,7 @@ void TForm1::FormShow()
     OpenAnthology();
     Edit1->clear();
     Label12->setText(QStringLiteral("0"));
-    Label12->setText(QString::number(FDQuery1.poemCount()));
+    showPoemCount();
     selectPage(0);
 }
 

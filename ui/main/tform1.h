@@ -65,6 +65,7 @@ private:
     void createStatusBar();
     void selectPage(int index);
     void setHintPanel(const QString &text);
+    void showPoemCount();
 
     bool OpenAnthology();
     void CloseAnthology();

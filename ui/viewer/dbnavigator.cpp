@@ -6,6 +6,7 @@
 #include "platform/hints.h"
 #include "store/poemlist.h"
 
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -16,13 +17,21 @@ struct ButtonDesign
     const char *hint;
     QIcon (*picture)();
     bool repeats;
+    QKeyCombination key;
+    const char *keyName; // as a screen reader should say it
 };
 
+// Keys the read-only text box leaves alone: it uses Ctrl+Home, Ctrl+End and their Shift
+// forms itself, but neither Alt+Home and Alt+End nor Ctrl with the page keys.
 const ButtonDesign designs[DBNavigator::ButtonCount] = {
-    {"nbFirst", "Első rekord|Első rekord !", &viewerpictures::firstRecord, false},
-    {"nbPrior", "Előző rekord|Előző rekord !", &viewerpictures::priorRecord, true},
-    {"nbNext", "Következő rekord|Következő rekord !", &viewerpictures::nextRecord, true},
-    {"nbLast", "Utolsó rekord|Utolsó rekord !", &viewerpictures::lastRecord, false},
+    {"nbFirst", "Első rekord|Első rekord !", &viewerpictures::firstRecord, false,
+     Qt::ALT | Qt::Key_Home, "Alt+Home"},
+    {"nbPrior", "Előző rekord|Előző rekord !", &viewerpictures::priorRecord, true,
+     Qt::CTRL | Qt::Key_PageUp, "Ctrl+Page Up"},
+    {"nbNext", "Következő rekord|Következő rekord !", &viewerpictures::nextRecord, true,
+     Qt::CTRL | Qt::Key_PageDown, "Ctrl+Page Down"},
+    {"nbLast", "Utolsó rekord|Utolsó rekord !", &viewerpictures::lastRecord, false,
+     Qt::ALT | Qt::Key_End, "Alt+End"},
 };
 
 } // namespace
@@ -56,6 +65,8 @@ void DBNavigator::createButton(Button which)
     const QString hint = QString::fromUtf8(design.hint);
     platform::applyHint(button, hint, platform::ToolTip::On);
     button->setAccessibleName(platform::splitHint(hint).shortHint);
+    button->setAccessibleDescription(QStringLiteral("Gyorsbillentyű: %1")
+                                         .arg(QLatin1String(design.keyName)));
     if (design.repeats) {
         button->setAutoRepeat(true);
         button->setAutoRepeatDelay(repeatDelayMs);
@@ -64,6 +75,12 @@ void DBNavigator::createButton(Button which)
     platform::connectGuarded(button, &QToolButton::clicked, this,
                              [which](DBNavigator *navigator) { navigator->step(which); });
     m_buttons[which] = button;
+
+    auto *shortcut = new QShortcut(QKeySequence(design.key), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this,
+            [this, which] { platform::guarded([this, which] { step(which); }); });
+    m_shortcuts[which] = shortcut;
 }
 
 void DBNavigator::step(Button which)
@@ -109,4 +126,5 @@ void DBNavigator::setButtonEnabled(Button which, bool enabled)
     if (!enabled)
         button->setDown(false);
     button->setEnabled(enabled);
+    m_shortcuts.at(which)->setEnabled(enabled);
 }

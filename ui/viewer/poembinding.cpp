@@ -42,6 +42,7 @@ void PoemBinding::show(int row)
         m_title->clear();
         m_date->clear();
         m_text->clear();
+        m_text->setAccessibleDescription(QString());
         m_shownRow = row;
         return;
     }
@@ -54,5 +55,8 @@ void PoemBinding::show(int row)
     // Handed over as stored: the text box takes CR LF as one line break, and so also a lone
     // LF, which two of the poems have.
     m_text->setPlainText(text);
+    // The text box holds the focus while the user steps; its description tells a screen
+    // reader which poem it now holds.
+    m_text->setAccessibleDescription(title);
     m_shownRow = row;
 }
