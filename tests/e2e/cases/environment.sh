@@ -55,10 +55,31 @@ case_file_with_a_second_name() {
     "$program" & local pid=$!
     local box
     box=$(wait_window '^Tarnivel$') || { echo "    no message box" >&2; return 1; }
+    shot refused-file-with-a-second-name "$box"
     press "$box" Return
     wait_gone "$pid"
     check "exit status 1 (was $status)" test "$status" = 1 || return 1
     check "the other name's bytes unchanged" test "$(cat other/notes.txt)" = "someone's notes" \
         || return 1
     check "still one file under both names" test Tarnivel.db -ef other/notes.txt
+}
+
+# A start directory whose name is not valid text gets the copy, and loses it at the end; a
+# sibling whose name reads the same once decoded is left alone.
+case_directory_name_not_text() {
+    local start=$'versek-\xff-mappa' sibling=$'versek-\xef\xbf\xbd-mappa'
+    mkdir "$start" "$sibling"
+    (cd "$start" && exec "$program") & local pid=$!
+    local window
+    window=$(wait_window "$main_window") || { echo "    no main window" >&2; return 1; }
+    sleep 0.5
+    check "working copy in the start directory" cmp -s "$start/Tarnivel.db" "$database" || return 1
+    check "nothing in the sibling" test -z "$(ls -A "$sibling")" || return 1
+    press "$window" alt+F4
+    local question
+    question=$(wait_window '^Figyelem:$') || return 1
+    press "$question" Return
+    wait_gone "$pid"
+    check "exit status 0 (was $status)" test "$status" = 0 || return 1
+    check "working copy removed" test -z "$(ls -A "$start")"
 }
