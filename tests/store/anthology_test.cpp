@@ -75,12 +75,22 @@ int failingStep(Disturbance disturbance)
 enum class Hostile {
     HardLink,
     HeldWithFlock,
+    HeldWithOpenFileLock,
     ReadTransaction,
     ExclusiveTransaction,
     NameNotText,
     SwappedBeforeConnecting,
     ReplacedDuringRun,
 };
+
+// Takes a write lock of the kind that belongs to the open file rather than to the process,
+// over the whole file, and holds it.
+constexpr const char *openFileLocker =
+    "import fcntl, os, struct, sys, time\n"
+    "fd = os.open(sys.argv[1], os.O_RDWR)\n"
+    "fcntl.fcntl(fd, fcntl.F_OFD_SETLK, struct.pack('hhqqi4x', fcntl.F_WRLCK, 0, 0, 0, 0))\n"
+    "print('ready', flush=True)\n"
+    "time.sleep(60)\n";
 
 // A process of another program that holds a file as long as the test needs it.
 class Holder
@@ -345,6 +355,8 @@ void AnthologyTest::hostileStartDirectory_data()
     const QString refused = u"Hiba történt - 2 !"_s;
     QTest::newRow("a file with a second name elsewhere") << Hostile::HardLink << refused;
     QTest::newRow("a file another process holds with flock") << Hostile::HeldWithFlock << refused;
+    QTest::newRow("a file another process holds with an open file description lock")
+        << Hostile::HeldWithOpenFileLock << refused;
     QTest::newRow("a database in another process's read transaction")
         << Hostile::ReadTransaction << refused;
     QTest::newRow("a database in another process's exclusive transaction")
@@ -372,6 +384,7 @@ void AnthologyTest::hostileStartDirectory()
     QVERIFY(!impostor.isEmpty() && !database.isEmpty());
     const QString sqlite = QStandardPaths::findExecutable(u"sqlite3"_s);
     const QString flock = QStandardPaths::findExecutable(u"flock"_s);
+    const QString python = QStandardPaths::findExecutable(u"python3"_s);
 
     QByteArray startIn = root;
     Holder holder;
@@ -397,6 +410,14 @@ void AnthologyTest::hostileStartDirectory()
         QVERIFY(storetest::writeFile(QFile::decodeName(copy), impostor));
         QVERIFY(holder.start(flock, {u"--no-fork"_s, QFile::decodeName(copy), u"sh"_s, u"-c"_s,
                                      u"echo ready; exec sleep 60"_s},
+                             {}));
+        break;
+    case Hostile::HeldWithOpenFileLock:
+        if (python.isEmpty())
+            QSKIP("python3 is not installed");
+        QVERIFY(storetest::writeFile(QFile::decodeName(copy), impostor));
+        QVERIFY(holder.start(python, {u"-c"_s, QString::fromLatin1(openFileLocker),
+                                      QFile::decodeName(copy)},
                              {}));
         break;
     case Hostile::ReadTransaction:
