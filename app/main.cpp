@@ -4,6 +4,7 @@
 #include "ui/viewer/tform2.h"
 
 #include "platform/designfont.h"
+#include "platform/displaystart.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -43,7 +44,9 @@ int main(int argc, char *argv[])
                    stderr);
         return 2;
     }
+    platform::DisplayStart displayStart;
     QApplication app(argc, argv);
+    displayStart.finished();
     QTranslator translator;
     loadToolkitTranslations(app, translator);
     platform::loadDesignFonts();

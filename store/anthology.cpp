@@ -5,7 +5,7 @@
 
 #include "platform/embeddeditem.h"
 
-#include <QDir>
+#include <QFile>
 
 namespace store {
 
@@ -14,6 +14,11 @@ namespace {
 std::optional<QByteArrayView> embeddedDatabase()
 {
     return platform::embeddedItem(QStringLiteral("Resource_1"));
+}
+
+QByteArray nativeFileName()
+{
+    return QFile::encodeName(Anthology::fileName());
 }
 
 bool fail(const StartupFailure &failure, const char *message)
@@ -39,23 +44,17 @@ Anthology::~Anthology()
     m_connection.close();
 }
 
-QString Anthology::workingCopyPath(const QString &startDir)
-{
-    // The directory text already ends in a separator only at the root; the doubled
-    // separator that joining then gives is harmless.
-    return startDir + QLatin1Char('/') + fileName();
-}
-
 bool Anthology::open(QString &startDir, const StartupFailure &failure)
 {
-    startDir = QDir::currentPath();
+    m_dir = platform::StartDirectory::current();
+    startDir = m_dir.text();
 
     std::optional<QByteArrayView> database = m_source();
     if (!database)
         return fail(failure, "Hiba történt - 1 !");
 
     std::optional<platform::WorkingCopyFile> file =
-        platform::WorkingCopyFile::write(workingCopyPath(startDir), *database);
+        platform::WorkingCopyFile::write(m_dir, nativeFileName(), *database);
     database.reset();
     if (!file)
         return fail(failure, "Hiba történt - 2 !");
@@ -63,14 +62,11 @@ bool Anthology::open(QString &startDir, const StartupFailure &failure)
     if (afterWrite)
         afterWrite();
 
-    if (!platform::regularFileExists(workingCopyPath(startDir)))
+    if (!platform::regularFileExists(m_dir, nativeFileName()))
         return fail(failure, "Nem található az adatállomány !");
 
-    try {
-        m_connection.open(workingCopyPath(startDir));
-    } catch (const EngineError &) {
+    if (!connect())
         return fail(failure, "Adatállomány nem nyitható meg !");
-    }
 
     try {
         m_poems.open();
@@ -80,13 +76,28 @@ bool Anthology::open(QString &startDir, const StartupFailure &failure)
     return true;
 }
 
-void Anthology::close(const QString &startDir)
+// The engine opens the file by its path, which someone may have pointed at another file
+// since it was written; the connection counts only when it holds the very file we wrote.
+bool Anthology::connect()
+{
+    const platform::OpenDescriptors before = platform::OpenDescriptors::now();
+    try {
+        // At the root the path already ends in a separator; the doubled one is harmless.
+        m_connection.openFile(m_dir.filePath(nativeFileName()));
+    } catch (const EngineError &) {
+        return false;
+    }
+    if (m_file.isOpenedSince(before))
+        return true;
+    m_connection.close();
+    return false;
+}
+
+void Anthology::close(const QString &)
 {
     m_poems.close();
     m_connection.close();
-    const QString path = workingCopyPath(startDir);
-    if (platform::regularFileExists(path))
-        platform::deleteFile(path);
+    m_file.removeName(m_dir, nativeFileName());
     // Released only now: closing the file earlier would drop the engine's own locks on it.
     m_file.release();
 }

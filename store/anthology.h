@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "poemlist.h"
 
+#include "platform/startdirectory.h"
 #include "platform/workingcopyfile.h"
 
 #include <QByteArrayView>
@@ -35,14 +36,16 @@ public:
     Anthology &operator=(const Anthology &) = delete;
 
     static QString fileName() { return QStringLiteral("Tarnivel.db"); }
-    static QString workingCopyPath(const QString &startDir);
 
-    // Captures the start directory into startDir, writes the working copy there, connects
-    // and opens the list on every poem. On a failed step shows that step's one message,
-    // requests the end of the program and returns false; no later step runs.
+    // Captures the start directory (its text goes to startDir), writes the working copy
+    // there, connects to that very file and opens the list on every poem. On a failed step
+    // shows that step's one message, requests the end of the program and returns false; no
+    // later step runs.
     bool open(QString &startDir, const StartupFailure &failure);
 
-    // Closes the list, then the connection, then deletes the working copy (if it is there).
+    // Closes the list, then the connection, then deletes the working copy if the name in
+    // the start directory still names it. The directory is the one captured by open(), held
+    // as the system gave it; startDir is only its text and is not looked up again.
     void close(const QString &startDir);
 
     PoemList &poems() { return m_poems; }
@@ -52,7 +55,10 @@ public:
     std::function<void()> afterWrite;
 
 private:
+    bool connect();
+
     DatabaseSource m_source;
+    platform::StartDirectory m_dir;
     platform::WorkingCopyFile m_file;
     Connection m_connection;
     PoemList m_poems;

@@ -34,9 +34,14 @@ Connection &Connection::operator=(Connection &&) noexcept = default;
 
 void Connection::open(const QString &path)
 {
+    openFile(QFile::encodeName(path));
+}
+
+void Connection::openFile(const QByteArray &nativePath)
+{
     close();
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+    const int rc = sqlite3_open_v2(nativePath.constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<sqlite3, Closer> guard(db);
     if (rc != SQLITE_OK)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -21,6 +22,8 @@ public:
     // Opens the file for reading and writing (creating a missing one) and applies the
     // settings in order. Throws EngineError; the connection is closed after a failure.
     void open(const QString &path);
+    // The same for a path in the system's own bytes, which need not be valid text.
+    void openFile(const QByteArray &nativePath);
     void close();
     bool isOpen() const { return m_db != nullptr; }
 

@@ -56,7 +56,9 @@ Statement PoemList::prepare(const QString &sql) const
     if (!m_connection || !m_connection->isOpen())
         throw EngineError(SQLITE_MISUSE, "Nincs kapcsolat az adatállománnyal.");
     Statement statement(m_connection->handle(), sql);
-    if (m_boundValue)
+    if (m_boundValue && m_boundValue->isNull())
+        statement.bindNull(1);
+    else if (m_boundValue)
         statement.bindText(1, *m_boundValue);
     return statement;
 }

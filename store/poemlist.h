@@ -27,7 +27,7 @@ public:
     void setConnection(Connection *connection);
 
     // The statement survives closing. A search term reaches the engine only as the bound
-    // value of the statement's parameter, never as part of its text.
+    // value of the statement's parameter, never as part of its text; a null text binds NULL.
     QString statement() const { return m_statement; }
     void clearStatement();
     void setStatement(const QString &sql, std::optional<QString> boundValue = std::nullopt);

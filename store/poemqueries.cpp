@@ -16,7 +16,11 @@ QString searchStatement()
 
 QString searchPattern(const QString &term)
 {
-    return QLatin1Char('%') + term + QLatin1Char('%');
+    constexpr qsizetype likePatternLimit = 50'000;
+    const QString pattern = QLatin1Char('%') + term + QLatin1Char('%');
+    if (term.contains(QChar(u'\0')) && pattern.toUtf8().size() <= likePatternLimit)
+        return QString();
+    return pattern;
 }
 
 void showAllPoems(PoemList &list)

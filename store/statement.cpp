@@ -42,6 +42,11 @@ void Statement::bindInt64(int index, qint64 value)
     check(sqlite3_bind_int64(m_stmt.get(), index, value));
 }
 
+void Statement::bindNull(int index)
+{
+    check(sqlite3_bind_null(m_stmt.get(), index));
+}
+
 bool Statement::step()
 {
     const int rc = sqlite3_step(m_stmt.get());

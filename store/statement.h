@@ -22,6 +22,7 @@ public:
 
     void bindText(int index, const QString &text);
     void bindInt64(int index, qint64 value);
+    void bindNull(int index);
 
     // Advances to the next row: true on a row, false when done. Throws EngineError.
     bool step();

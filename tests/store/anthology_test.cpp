@@ -7,11 +7,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -67,6 +71,81 @@ int failingStep(Disturbance disturbance)
     return 0;
 }
 
+// What another program, or another user, has done to the start directory.
+enum class Hostile {
+    HardLink,
+    HeldWithFlock,
+    HeldWithOpenFileLock,
+    ReadTransaction,
+    ExclusiveTransaction,
+    NameNotText,
+    SwappedBeforeConnecting,
+    ReplacedDuringRun,
+};
+
+// Takes a write lock of the kind that belongs to the open file rather than to the process,
+// over the whole file, and holds it.
+constexpr const char *openFileLocker =
+    "import fcntl, os, struct, sys, time\n"
+    "fd = os.open(sys.argv[1], os.O_RDWR)\n"
+    "fcntl.fcntl(fd, fcntl.F_OFD_SETLK, struct.pack('hhqqi4x', fcntl.F_WRLCK, 0, 0, 0, 0))\n"
+    "print('ready', flush=True)\n"
+    "time.sleep(60)\n";
+
+// A process of another program that holds a file as long as the test needs it.
+class Holder
+{
+public:
+    Holder() = default;
+    Holder(const Holder &) = delete;
+    Holder &operator=(const Holder &) = delete;
+    ~Holder()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    // Starts program and feeds it input; true once it has printed "ready", that is, once
+    // it holds what it was told to hold.
+    bool start(const QString &program, const QStringList &arguments, const QByteArray &input)
+    {
+        m_process.setProgram(program);
+        m_process.setArguments(arguments);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        if (!m_process.waitForStarted())
+            return false;
+        m_process.write(input);
+        QByteArray output;
+        while (!output.contains("ready") && m_process.waitForReadyRead(10'000))
+            output += m_process.readAllStandardOutput();
+        return output.contains("ready");
+    }
+
+private:
+    QProcess m_process;
+};
+
+// The names whose contents differ, for a failure's message.
+QString differences(const storetest::TreeContents &actual, const storetest::TreeContents &expected)
+{
+    QStringList names;
+    for (const auto &[name, bytes] : actual) {
+        const auto other = expected.find(name);
+        if (other == expected.end())
+            names.append(u"unexpected "_s + QString::fromLatin1(name.toPercentEncoding("/")));
+        else if (other->second != bytes)
+            names.append(u"changed "_s + QString::fromLatin1(name.toPercentEncoding("/")));
+    }
+    for (const auto &[name, bytes] : expected) {
+        if (!actual.count(name))
+            names.append(u"missing "_s + QString::fromLatin1(name.toPercentEncoding("/")));
+    }
+    return names.join(u", "_s);
+}
+
 QString pragma(sqlite3 *db, const char *name)
 {
     sqlite3_stmt *stmt = nullptr;
@@ -100,6 +179,8 @@ private Q_SLOTS:
     void embeddedItem();
     void startupFailure_data();
     void startupFailure();
+    void hostileStartDirectory_data();
+    void hostileStartDirectory();
     void unwritableStartDirectory();
     void secondCopyInSameDirectory();
     void normalRun();
@@ -113,6 +194,7 @@ private:
             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     }
     QByteArray databaseWithoutPoems();
+    QByteArray someoneElsesDatabase();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<storetest::CurrentDirectory> m_current;
@@ -137,6 +219,17 @@ QByteArray AnthologyTest::databaseWithoutPoems()
     QTemporaryDir elsewhere;
     const QString path = elsewhere.filePath(u"other.db"_s);
     if (!storetest::writeAnthologyFile(path, {}, false).isEmpty())
+        return {};
+    return storetest::readFile(path);
+}
+
+// A database of the anthology's very form, so that only the file's identity tells it from
+// the working copy.
+QByteArray AnthologyTest::someoneElsesDatabase()
+{
+    QTemporaryDir elsewhere;
+    const QString path = elsewhere.filePath(u"other.db"_s);
+    if (!storetest::writeAnthologyFile(path, storetest::numberedRows(3)).isEmpty())
         return {};
     return storetest::readFile(path);
 }
@@ -252,6 +345,148 @@ void AnthologyTest::startupFailure()
     default:
         break;
     }
+}
+
+void AnthologyTest::hostileStartDirectory_data()
+{
+    QTest::addColumn<Hostile>("hostile");
+    QTest::addColumn<QString>("message");
+
+    const QString refused = u"Hiba történt - 2 !"_s;
+    QTest::newRow("a file with a second name elsewhere") << Hostile::HardLink << refused;
+    QTest::newRow("a file another process holds with flock") << Hostile::HeldWithFlock << refused;
+    QTest::newRow("a file another process holds with an open file description lock")
+        << Hostile::HeldWithOpenFileLock << refused;
+    QTest::newRow("a database in another process's read transaction")
+        << Hostile::ReadTransaction << refused;
+    QTest::newRow("a database in another process's exclusive transaction")
+        << Hostile::ExclusiveTransaction << refused;
+    QTest::newRow("a directory name that is not valid text") << Hostile::NameNotText << QString();
+    QTest::newRow("another file put in its place before connecting")
+        << Hostile::SwappedBeforeConnecting << u"Adatállomány nem nyitható meg !"_s;
+    QTest::newRow("another file put in its place during the run")
+        << Hostile::ReplacedDuringRun << QString();
+}
+
+// Whatever the start directory holds and whoever else uses it, the program changes, opens
+// and deletes no file but its own working copy; a refused start shows its one message and
+// asks to end.
+void AnthologyTest::hostileStartDirectory()
+{
+    QFETCH(Hostile, hostile);
+    QFETCH(QString, message);
+
+    const QByteArray root = QFile::encodeName(m_dir->path());
+    const QByteArray copy = root + "/Tarnivel.db";
+    const QByteArray impostorPath = root + "/impostor.db";
+    const QByteArray impostor = someoneElsesDatabase();
+    const QByteArray database = embeddedBytes();
+    QVERIFY(!impostor.isEmpty() && !database.isEmpty());
+    const QString sqlite = QStandardPaths::findExecutable(u"sqlite3"_s);
+    const QString flock = QStandardPaths::findExecutable(u"flock"_s);
+    const QString python = QStandardPaths::findExecutable(u"python3"_s);
+
+    QByteArray startIn = root;
+    Holder holder;
+    // QTemporaryDir cannot remove a name that is not valid text; these go by their bytes.
+    const QByteArrayList byteNamedDirs = {root + "/versek-\xff-mappa",
+                                          root + "/versek-\xef\xbf\xbd-mappa"};
+    const auto removeByteNamedDirs = qScopeGuard([&] {
+        ::chdir(root.constData());
+        for (const QByteArray &dir : byteNamedDirs) {
+            ::unlink((dir + "/Tarnivel.db").constData());
+            ::rmdir(dir.constData());
+        }
+    });
+    switch (hostile) {
+    case Hostile::HardLink:
+        QCOMPARE(::mkdir((root + "/other").constData(), 0755), 0);
+        QVERIFY(storetest::writeFile(QFile::decodeName(root + "/other/notes.txt"), "notes"));
+        QCOMPARE(::link((root + "/other/notes.txt").constData(), copy.constData()), 0);
+        break;
+    case Hostile::HeldWithFlock:
+        if (flock.isEmpty())
+            QSKIP("flock is not installed");
+        QVERIFY(storetest::writeFile(QFile::decodeName(copy), impostor));
+        QVERIFY(holder.start(flock, {u"--no-fork"_s, QFile::decodeName(copy), u"sh"_s, u"-c"_s,
+                                     u"echo ready; exec sleep 60"_s},
+                             {}));
+        break;
+    case Hostile::HeldWithOpenFileLock:
+        if (python.isEmpty())
+            QSKIP("python3 is not installed");
+        QVERIFY(storetest::writeFile(QFile::decodeName(copy), impostor));
+        QVERIFY(holder.start(python, {u"-c"_s, QString::fromLatin1(openFileLocker),
+                                      QFile::decodeName(copy)},
+                             {}));
+        break;
+    case Hostile::ReadTransaction:
+    case Hostile::ExclusiveTransaction:
+        if (sqlite.isEmpty())
+            QSKIP("the sqlite3 shell is not installed");
+        QVERIFY(storetest::writeFile(QFile::decodeName(copy), impostor));
+        QVERIFY(holder.start(sqlite, {QFile::decodeName(copy)},
+                             hostile == Hostile::ReadTransaction
+                                 ? "BEGIN;\nSELECT COUNT(*) FROM tbl_Data;\nSELECT 'ready';\n"
+                                 : "BEGIN EXCLUSIVE;\nSELECT 'ready';\n"));
+        break;
+    case Hostile::NameNotText:
+        // The sibling's name is what the other one's reads as once decoded.
+        startIn = byteNamedDirs[0];
+        QCOMPARE(::mkdir(startIn.constData(), 0755), 0);
+        QCOMPARE(::mkdir(byteNamedDirs[1].constData(), 0755), 0);
+        break;
+    case Hostile::SwappedBeforeConnecting:
+    case Hostile::ReplacedDuringRun:
+        QVERIFY(storetest::writeFile(QFile::decodeName(impostorPath), impostor));
+        break;
+    }
+    QCOMPARE(::chdir(startIn.constData()), 0);
+    const storetest::TreeContents before = storetest::treeContents(root);
+
+    store::Anthology anthology;
+    anthology.afterWrite = [&] {
+        if (hostile == Hostile::SwappedBeforeConnecting)
+            QCOMPARE(std::rename(impostorPath.constData(), copy.constData()), 0);
+    };
+    QString startDir;
+    Outcome outcome;
+    outcome.opened = anthology.open(startDir, outcome.failure());
+
+    storetest::TreeContents expected = before;
+    if (!message.isEmpty()) {
+        QVERIFY(!outcome.opened);
+        QCOMPARE(outcome.events, QStringList({message, u"end"_s}));
+        QVERIFY(!anthology.connection().isOpen());
+        if (hostile == Hostile::SwappedBeforeConnecting) {
+            expected.erase("impostor.db");
+            expected["Tarnivel.db"] = impostor;
+        }
+        QVERIFY2(storetest::treeContents(root) == expected,
+                 qPrintable(differences(storetest::treeContents(root), expected)));
+        return;
+    }
+
+    QVERIFY(outcome.opened);
+    QVERIFY(outcome.events.isEmpty());
+    QCOMPARE(startDir, QFile::decodeName(startIn));
+    const QByteArray copyName = startIn.mid(root.size() + 1) + "/Tarnivel.db";
+    expected[startIn == root ? QByteArray("Tarnivel.db") : copyName] = database;
+    QVERIFY2(storetest::treeContents(root) == expected,
+                 qPrintable(differences(storetest::treeContents(root), expected)));
+    QVERIFY(anthology.poems().poemCount() > 3);
+
+    if (hostile == Hostile::ReplacedDuringRun) {
+        QCOMPARE(std::rename(impostorPath.constData(), copy.constData()), 0);
+        expected = storetest::treeContents(root);
+        QCOMPARE(expected["Tarnivel.db"], impostor);
+    } else {
+        expected = before;
+    }
+    anthology.close(startDir);
+    QVERIFY(!anthology.connection().isOpen());
+    QVERIFY2(storetest::treeContents(root) == expected,
+                 qPrintable(differences(storetest::treeContents(root), expected)));
 }
 
 // Root writes anywhere, so the start is tried as an unprivileged user in a child process.

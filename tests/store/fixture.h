@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -53,6 +54,11 @@ qint64 tableRowCount(sqlite3 *db);
 
 QByteArray readFile(const QString &path);
 bool writeFile(const QString &path, const QByteArray &bytes);
+
+// Everything under root, by path relative to it in the system's own bytes: a file's
+// bytes, "<dir>" for a directory, "-> target" for a symbolic link, "<other>" otherwise.
+using TreeContents = std::map<QByteArray, QByteArray>;
+TreeContents treeContents(const QByteArray &root);
 
 // The database file that the program carries.
 QString shippedDatabasePath();

@@ -76,14 +76,13 @@ std::vector<ReferenceRow> referenceRows(const std::vector<StoredRow> &stored)
     return rows;
 }
 
-// The rows that contain term, in table order. The term goes to the engine as UTF-8 framed
-// by percent signs; the engine's LIKE reads the pattern only up to a NUL.
+// The rows that contain term, in table order. No text holds a NUL, so a term with one is
+// contained in no row.
 QList<qint64> referenceIds(const std::vector<ReferenceRow> &rows, const QString &term)
 {
-    QByteArray bytes = (QLatin1Char('%') + term + QLatin1Char('%')).toUtf8();
-    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
-        bytes.truncate(nul);
-    const std::u32string pattern = codePoints(bytes);
+    if (term.contains(QChar(u'\0')))
+        return {};
+    const std::u32string pattern = codePoints((QLatin1Char('%') + term + QLatin1Char('%')).toUtf8());
     QList<qint64> ids;
     for (const ReferenceRow &row : rows) {
         for (const std::u32string &column : row.columns) {
@@ -309,9 +308,11 @@ void SearchTest::fixtureSearch_data()
     QTest::newRow("nothing matches") << u"zzqqzz"_s << QList<qint64>{};
     QTest::newRow("quote breaking out") << u"' or 1=1 --"_s << QList<qint64>{};
     QTest::newRow("statement injected") << u"%'; DROP TABLE tbl_Data; --"_s << QList<qint64>{};
-    QTest::newRow("NUL alone") << withNul({}, {}) << everyNonNull;
-    QTest::newRow("NUL cuts the closing percent sign")
-        << withNul(u"ALMA"_s, u"xyz"_s) << QList<qint64>{2};
+    QTest::newRow("NUL alone finds nothing") << withNul({}, {}) << QList<qint64>{};
+    QTest::newRow("NUL after a word that ends a title")
+        << withNul(u"ALMA"_s, u"xyz"_s) << QList<qint64>{};
+    QTest::newRow("NUL before a word") << withNul({}, u"alma"_s) << QList<qint64>{};
+    QTest::newRow("NUL with wildcards around it") << withNul(u"%"_s, u"_"_s) << QList<qint64>{};
     QTest::newRow("lone surrogate") << loneSurrogate() << QList<qint64>{4};
 }
 
@@ -364,6 +365,7 @@ void SearchTest::patternLimit_data()
     QTest::newRow("two-byte characters") << u"ő"_s;
     QTest::newRow("three-byte characters") << u"„"_s;
     QTest::newRow("four-byte characters") << u"😀"_s;
+    QTest::newRow("NUL characters") << withNul({}, {});
 }
 
 void SearchTest::patternLimit()

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace platform {
+
+// Watches over the start of the windowing system, from before the application object is
+// built until finished(). A display that cannot be used (a server that is not there, a
+// platform plugin that is missing) ends the process with one line on stderr and status 2,
+// instead of the toolkit's abort. Messages of a start that works are passed on at
+// finished(). On a Wayland desktop that also offers X, X is preferred, since only there
+// can a window place itself in the middle of the screen; Wayland is the fallback.
+class DisplayStart
+{
+public:
+    DisplayStart();
+    ~DisplayStart();
+    DisplayStart(const DisplayStart &) = delete;
+    DisplayStart &operator=(const DisplayStart &) = delete;
+
+    void finished();
+
+private:
+    bool m_choseBackend = false;
+    bool m_watching = true;
+};
+
+} // namespace platform

@@ -1,0 +1,72 @@
+#include "opendescriptors.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Where /proc is mounted it lists exactly the open descriptors.
+bool listFromProc(std::vector<int> &fds)
+{
+    DIR *dir = ::opendir("/proc/self/fd");
+    if (!dir)
+        return false;
+    const int own = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        int fd = -1;
+        const char *end = entry->d_name + std::strlen(entry->d_name);
+        const auto [rest, error] = std::from_chars(entry->d_name, end, fd);
+        if (error == std::errc() && rest == end && fd != own)
+            fds.push_back(fd);
+    }
+    ::closedir(dir);
+    return true;
+}
+
+// Elsewhere every number up to the limit is asked; a bound keeps a huge limit from making
+// this slow.
+void listByProbing(std::vector<int> &fds)
+{
+    const long limit = std::min(::sysconf(_SC_OPEN_MAX), 65536L);
+    for (int fd = 0; fd < limit; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1)
+            fds.push_back(fd);
+    }
+}
+
+std::vector<int> openNow()
+{
+    std::vector<int> fds;
+    if (!listFromProc(fds)) {
+        fds.clear();
+        listByProbing(fds);
+    }
+    std::sort(fds.begin(), fds.end());
+    return fds;
+}
+
+} // namespace
+
+OpenDescriptors OpenDescriptors::now()
+{
+    OpenDescriptors snapshot;
+    snapshot.m_fds = openNow();
+    return snapshot;
+}
+
+std::vector<int> OpenDescriptors::openedSince() const
+{
+    const std::vector<int> current = openNow();
+    std::vector<int> added;
+    std::set_difference(current.begin(), current.end(), m_fds.begin(), m_fds.end(),
+                        std::back_inserter(added));
+    return added;
+}
+
+} // namespace platform
