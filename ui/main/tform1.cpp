@@ -190,10 +190,8 @@ void TForm1::placeCentred(std::optional<QMargins> frame)
         return;
     }
     // Without the window manager's answer the frame is not known before the first showing;
-    // the client area is centred in its place.
-    QRect window = frameGeometry();
-    window.moveCenter(area.center());
-    move(std::max(window.left(), area.left()), std::max(window.top(), area.top()));
+    // the window is centred by its client area instead.
+    move(platform::centredClientPosition(size(), QMargins(), area));
 }
 
 void TForm1::FormCreate() {}
