@@ -59,9 +59,10 @@ frame_centred() {
     check "the window manager reports the frame" test -n "$bottom" -a -n "$ah" || return 1
     check "a title bar in the frame (top $top)" test "$top" -gt 0 || return 1
     local fx=$((x - left)) fy=$((y - top)) fw=$((w + left + right)) fh=$((h + top + bottom))
-    echo "    frame $fx,$fy ${fw}x$fh on work area $ax,$ay ${aw}x$ah" >&2
-    check "frame centred across (x $fx, width $fw)" within_two "$fx" "$fw" "$ax" "$aw" || return 1
-    check "frame centred down (y $fy, height $fh)" within_two "$fy" "$fh" "$ay" "$ah"
+    check "frame centred across (frame x $fx width $fw, work area x $ax width $aw)" \
+        within_two "$fx" "$fw" "$ax" "$aw" || return 1
+    check "frame centred down (frame y $fy height $fh, work area y $ay height $ah)" \
+        within_two "$fy" "$fh" "$ay" "$ah"
 }
 
 case_main_window_centred_with_its_frame() {
