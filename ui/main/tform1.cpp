@@ -8,6 +8,7 @@
 #include "platform/accesskeys.h"
 #include "platform/datetimetext.h"
 #include "platform/designfont.h"
+#include "platform/frameextents.h"
 #include "platform/guarded.h"
 #include "platform/hintrouter.h"
 #include "platform/hints.h"
@@ -170,18 +171,31 @@ void TForm1::setVisible(bool visible)
 {
     if (visible && !m_shown) {
         m_shown = true;
+        // The fixed size is settled first: the window manager's frame depends on it.
+        adjustSize();
+        const platform::FrameExtents frame(this);
         platform::guarded([this] { FormShow(); });
         if (m_startupFailed)
             return; // the program is ending; the window never opens for use
         adjustSize();
-        if (const QScreen *screen = this->screen()) {
-            const QRect area = screen->availableGeometry();
-            QRect frame = frameGeometry();
-            frame.moveCenter(area.center());
-            move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
-        }
+        placeCentred(frame.margins());
     }
     QMainWindow::setVisible(visible);
+}
+
+void TForm1::placeCentred(std::optional<QMargins> frame)
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    if (frame) {
+        setGeometry(QRect(platform::centredClientPosition(size(), *frame, area), size()));
+        return;
+    }
+    // Without the window manager's answer the frame is not known before the first showing;
+    // the window is centred by its client area instead.
+    move(platform::centredClientPosition(size(), QMargins(), area));
 }
 
 void TForm1::FormCreate() {}

@@ -3,11 +3,13 @@
 #include "store/anthology.h"
 
 #include <QDateTime>
+#include <QMargins>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCloseEvent;
@@ -64,6 +66,7 @@ private:
     void createMenu();
     void createStatusBar();
     void selectPage(int index);
+    void placeCentred(std::optional<QMargins> frame);
     void setHintPanel(const QString &text);
     void showPoemCount();
 

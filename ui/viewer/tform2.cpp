@@ -6,6 +6,7 @@
 #include "viewerpictures.h"
 
 #include "platform/designfont.h"
+#include "platform/frameextents.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -116,14 +117,20 @@ void TForm2::setVisible(bool visible)
 }
 
 // Only the first showing is placed; after that the window stays where the user left it.
-// Moving it explicitly also keeps Qt from centring it over the main window instead. Its own
-// frame is not known before it is first shown, so the main window's frame stands in for it.
+// Placing it explicitly also keeps Qt from centring it over the main window instead. Where
+// the window manager cannot tell the viewer's own frame before it is shown, the main
+// window's frame stands in for it.
 void TForm2::centreOnScreen()
 {
     const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
     const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    const QRect area = screen->availableGeometry();
+    if (const std::optional<QMargins> own = platform::FrameExtents(this).margins()) {
+        setGeometry(QRect(platform::centredClientPosition(size(), *own, area), size()));
+        return;
+    }
     QMargins frame;
     if (owner && owner->isVisible()) {
         const QRect outer = owner->frameGeometry();
@@ -132,7 +139,7 @@ void TForm2::centreOnScreen()
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
     }
     QRect window(QPoint(), size().grownBy(frame));
-    window.moveCenter(screen->availableGeometry().center());
+    window.moveCenter(area.center());
     move(window.topLeft());
 }
 

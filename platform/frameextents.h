@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+// The frame the window manager will draw around a top-level window, asked for before the
+// window is first shown, so that the window can be placed by its outer edge with no move
+// after it appears. The question is sent on construction and the answer read later, so the
+// window manager's round trip overlaps whatever the program does in between.
+class FrameExtents
+{
+public:
+    // Gives the window its native window, then asks. Where the window system or its manager
+    // cannot answer (no X11, no window manager, one that does not offer it), nothing is asked.
+    explicit FrameExtents(QWidget *window);
+
+    // Left, top, right and bottom frame widths, waiting a short while for the answer; nothing
+    // when there is no answer.
+    std::optional<QMargins> margins() const;
+
+private:
+    std::uint32_t m_window = 0;
+    std::uint32_t m_extentsAtom = 0;
+};
+
+// The top-left corner of the client area that centres the outer frame on the work area
+// without putting its top-left corner above or left of it.
+QPoint centredClientPosition(QSize client, QMargins frame, const QRect &workArea);
+
+} // namespace platform
