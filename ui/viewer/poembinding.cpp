@@ -1,14 +1,18 @@
 #include "poembinding.h"
 
+#include "poemmarker.h"
+
 #include "platform/guarded.h"
 #include "store/poemlist.h"
+#include "store/poemqueries.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 
 PoemBinding::PoemBinding(store::PoemList *dataSource, QLabel *title, QLabel *date,
                          QPlainTextEdit *text, QObject *parent)
-    : QObject(parent), m_dataSource(dataSource), m_title(title), m_date(date), m_text(text)
+    : QObject(parent), m_dataSource(dataSource), m_title(title), m_date(date), m_text(text),
+      m_marker(new PoemMarker(title, date, text, this))
 {
     if (m_dataSource) {
         connect(m_dataSource, &store::PoemList::stateChanged, this,
@@ -42,6 +46,7 @@ void PoemBinding::show(int row)
         m_title->clear();
         m_date->clear();
         m_text->clear();
+        m_marker->mark({});
         m_shownRow = row;
         return;
     }
@@ -54,5 +59,6 @@ void PoemBinding::show(int row)
     // Handed over as stored: the text box takes CR LF as one line break, and so also a lone
     // LF, which two of the poems have.
     m_text->setPlainText(text);
+    m_marker->mark(store::searchTerm(*m_dataSource));
     m_shownRow = row;
 }
