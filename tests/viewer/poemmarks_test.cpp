@@ -303,8 +303,9 @@ void PoemMarksTest::firstHitScrolledIntoView_data()
     QTest::newRow("hit further down, viewer opened after the search") << 40 << false << false;
 }
 
-// A poem of 60 lines with a hit on one of them: the memo opens at the top when that line is
-// on the first screen, and otherwise so that the hit is in view.
+// A poem of 60 lines with a hit on one of them, found after a long poem the reader had
+// scrolled: the memo opens at the top when the hit's line is on the first screen, and
+// otherwise so that the hit is in view.
 void PoemMarksTest::firstHitScrolledIntoView()
 {
     QFETCH(int, hitLine);
@@ -314,13 +315,16 @@ void PoemMarksTest::firstHitScrolledIntoView()
     QStringList lines = linesOf(60, u"%1. sor: csendes este"_s).split(u"\r\n"_s);
     lines[hitLine - 1] += u" – a pacsirta"_s;
     const QString text = lines.join(u"\r\n"_s);
-    viewertest::FixtureAnthology anthology(
-        {{1, u"Első"_s, u"Pest"_s, u"Rövid"_s}, {2, u"Hosszú"_s, u"Pest"_s, text}});
+    viewertest::FixtureAnthology anthology({{1, u"Első"_s, u"Pest"_s, linesOf(80, u"%1. sor"_s)},
+                                            {2, u"Hosszú"_s, u"Pest"_s, text}});
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     TForm2 viewer(&anthology.poems());
     if (shownBeforeSearch) {
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        // The reader had scrolled the poem before to its end.
+        viewer.Memo1->verticalScrollBar()->setValue(viewer.Memo1->verticalScrollBar()->maximum());
+        QVERIFY(viewer.Memo1->verticalScrollBar()->value() > 0);
     }
     store::searchPoems(anthology.poems(), u"PACSIRTA"_s);
     if (!shownBeforeSearch) {
