@@ -14,7 +14,9 @@
 MemoMarks::MemoMarks(QPlainTextEdit *textBox) : QObject(textBox), m_textBox(textBox)
 {
     m_textBox->installEventFilter(this);
-    connect(m_textBox, &QPlainTextEdit::updateRequest, this, [this] { showNearMarks(false); });
+    // Every scroll moves the bar, which counts the box's lines from its top line.
+    connect(m_textBox->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { showNearMarks(false); });
 }
 
 void MemoMarks::setMarks(const QList<TextRange> &marks)
@@ -70,7 +72,7 @@ void MemoMarks::showNearMarks(bool force)
     const int to = bottom.position() + bottom.length();
     if (!force && from == m_shownFrom && to == m_shownTo)
         return;
-    m_shownFrom = from; // first, as handing over the selections asks for a repaint
+    m_shownFrom = from;
     m_shownTo = to;
 
     const MarkColours colours = markColours(m_textBox->palette().color(QPalette::Base));
@@ -80,7 +82,9 @@ void MemoMarks::showNearMarks(bool force)
     QList<QTextEdit::ExtraSelection> selections;
     auto mark = std::partition_point(m_marks.cbegin(), m_marks.cend(),
                                      [from](const TextRange &range) { return range.end() <= from; });
-    for (; mark != m_marks.cend() && mark->start < to; ++mark) {
+    // While a new text replaces the old one, the old marks may reach past its end.
+    const int textEnd = document->characterCount() - 1;
+    for (; mark != m_marks.cend() && mark->start < to && mark->end() <= textEnd; ++mark) {
         QTextCursor cursor(m_textBox->document());
         cursor.setPosition(mark->start);
         cursor.setPosition(mark->end(), QTextCursor::KeepAnchor);
