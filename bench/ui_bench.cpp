@@ -208,13 +208,15 @@ void registerAll()
     // can meet.
     registerTimed("ViewerNext/marked_step",
                   [](benchmark::State &s) { viewerNext(s, false, QStringLiteral("a")); });
-    bench::addGoal({.label = "Next through the rows found for \"a\", every hit marked: median step",
-                    .benchmark = "ViewerNext/marked_step",
-                    .maxOurs = 1.0});
+    bench::addGoal(
+        {.label = "Next through the rows found for \"a\", every hit marked: median step",
+         .benchmark = "ViewerNext/marked_step",
+         .maxOurs = 1.0});
     registerTimed("ViewerNext/marked_with_repaint",
                   [](benchmark::State &s) { viewerNext(s, true, QStringLiteral("a")); });
-    bench::addGoal({.label = "Next through the rows found for \"a\", every hit marked: step + repaint",
-                    .benchmark = "ViewerNext/marked_with_repaint"});
+    bench::addGoal(
+        {.label = "Next through the rows found for \"a\", every hit marked: step + repaint",
+         .benchmark = "ViewerNext/marked_with_repaint"});
     registerTimed("LongestPoem", longestPoem);
     bench::addGoal({.label = "Next onto the longest poem (91,834 characters), memo repainted",
                     .benchmark = "LongestPoem"});

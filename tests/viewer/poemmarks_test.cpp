@@ -195,14 +195,11 @@ void PoemMarksTest::hitsMarkedByTheSearchRule_data()
     QTest::newRow("term in the title only")
         << u"A Tisza"_s << u"Pest, 1847"_s << u"Nyári napnak alkonyúlatánál\r\nmegállék"_s
         << u"tisza"_s;
-    QTest::newRow("term in the date only")
-        << u"Egy gondolat"_s << u"Pest, 1846. december"_s << u"Egy gondolat bánt engemet"_s
-        << u"DECEMBER"_s;
-    QTest::newRow("overlapping hits join") << u"aaaa"_s << u"baab"_s << u"aaa, aa, a"_s
-                                           << u"aa"_s;
-    QTest::newRow("term with a space") << u"Fa leszek, ha"_s << u"Pest"_s
-                                       << u"Fa leszek, ha fának\r\nvagy virágnak"_s
-                                       << u"a l"_s;
+    QTest::newRow("term in the date only") << u"Egy gondolat"_s << u"Pest, 1846. december"_s
+                                           << u"Egy gondolat bánt engemet"_s << u"DECEMBER"_s;
+    QTest::newRow("overlapping hits join") << u"aaaa"_s << u"baab"_s << u"aaa, aa, a"_s << u"aa"_s;
+    QTest::newRow("term with a space")
+        << u"Fa leszek, ha"_s << u"Pest"_s << u"Fa leszek, ha fának\r\nvagy virágnak"_s << u"a l"_s;
     QTest::newRow("term with percent marks nothing")
         << u"A szél dala"_s << u"Pest"_s << u"Fúj a szél"_s << u"sz%l"_s;
     QTest::newRow("term with underscore marks nothing")
@@ -218,8 +215,8 @@ void PoemMarksTest::hitsMarkedByTheSearchRule()
     QFETCH(QString, text);
     QFETCH(QString, term);
 
-    viewertest::FixtureAnthology anthology({{1, u"Más"_s, u"Sehol"_s, u"Semmi"_s},
-                                            {2, title, date, text}});
+    viewertest::FixtureAnthology anthology(
+        {{1, u"Más"_s, u"Sehol"_s, u"Semmi"_s}, {2, title, date, text}});
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     TForm2 viewer(&anthology.poems());
     viewer.show();
@@ -315,8 +312,8 @@ void PoemMarksTest::firstHitScrolledIntoView()
     QStringList lines = linesOf(60, u"%1. sor: csendes este"_s).split(u"\r\n"_s);
     lines[hitLine - 1] += u" – a pacsirta"_s;
     const QString text = lines.join(u"\r\n"_s);
-    viewertest::FixtureAnthology anthology({{1, u"Első"_s, u"Pest"_s, linesOf(80, u"%1. sor"_s)},
-                                            {2, u"Hosszú"_s, u"Pest"_s, text}});
+    viewertest::FixtureAnthology anthology(
+        {{1, u"Első"_s, u"Pest"_s, linesOf(80, u"%1. sor"_s)}, {2, u"Hosszú"_s, u"Pest"_s, text}});
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     TForm2 viewer(&anthology.poems());
     if (shownBeforeSearch) {
@@ -368,9 +365,8 @@ void PoemMarksTest::longPoemMarkedWhereverScrolled()
             if (!memo->viewport()->rect().intersects(characterRect(memo, int(at))))
                 continue;
             ++inView;
-            QVERIFY2(marked.contains(int(at)), qPrintable(u"hit at %1 unmarked, scroll %2"_s
-                                                              .arg(at)
-                                                              .arg(value)));
+            QVERIFY2(marked.contains(int(at)),
+                     qPrintable(u"hit at %1 unmarked, scroll %2"_s.arg(at).arg(value)));
         }
         QVERIFY(inView >= 2 * 10);
         QVERIFY(marked.size() < 200); // only the hits near the screen are handed over
@@ -411,9 +407,10 @@ void PoemMarksTest::continuationLinesIndented()
         const QTextLine line = layout->lineAt(i);
         const QRect start = startOf(wrapped.position() + line.textStart());
         const int indent = start.left() - lineStart;
-        QVERIFY2(indent >= 1.5 * letter && indent <= 2.5 * letter,
-                 qPrintable(u"line %1 indented by %2 px, a letter is %3 px"_s.arg(i).arg(indent)
-                                .arg(letter)));
+        QVERIFY2(
+            indent >= 1.5 * letter && indent <= 2.5 * letter,
+            qPrintable(
+                u"line %1 indented by %2 px, a letter is %3 px"_s.arg(i).arg(indent).arg(letter)));
         // The letters themselves moved, give or take the pixel the glyphs are placed in.
         const int inkIndent = inkStart(image, start.top(), start.bottom(), base) - firstInk;
         QVERIFY2(std::abs(inkIndent - indent) <= 1, qPrintable(QString::number(inkIndent)));
@@ -435,9 +432,9 @@ void PoemMarksTest::marksReadableOnPalette()
     QFETCH(bool, dark);
     const QPalette original = QApplication::palette();
     QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
-    const QString text = u"Fúj a szél, fúj a szél,\r\nZúg az erdő, zúg a szél;\r\n"_s
-                         + u"Ki tudja, hogy merre száll, ha a szél elszáll a hegyek felett, "_s
-                         + u"a völgyek alatt, a szél"_s;
+    const QString text = u"Fúj a szél, fúj a szél,\r\nZúg az erdő, zúg a szél;\r\n"_s +
+                         u"Ki tudja, hogy merre száll, ha a szél elszáll a hegyek felett, "_s +
+                         u"a völgyek alatt, a szél"_s;
     viewertest::FixtureAnthology anthology(
         {{1, u"A szél dala"_s, u"Pest, 1846. szél havában"_s, text}});
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
@@ -450,12 +447,13 @@ void PoemMarksTest::marksReadableOnPalette()
     const QColor base = viewer.Memo1->palette().color(QPalette::Base);
     const QTextCharFormat format = viewer.Memo1->extraSelections().first().format;
     QVERIFY(platform::contrastRatio(format.background().color(), base) >= 3.0);
-    QVERIFY(platform::contrastRatio(format.foreground().color(), format.background().color())
-            >= 4.5);
+    QVERIFY(platform::contrastRatio(format.foreground().color(), format.background().color()) >=
+            4.5);
 
     auto *title = qobject_cast<MarkedLabel *>(viewer.Label1);
     const QImage heading = title->grab().toImage();
-    const QRect mark = title->markRect(title->marks().first()).toAlignedRect().adjusted(1, 1, -1, -1);
+    const QRect mark =
+        title->markRect(title->marks().first()).toAlignedRect().adjusted(1, 1, -1, -1);
     const QColor ground = viewer.palette().color(viewer.backgroundRole());
     const MarkColours colours = markColours(ground);
     QVERIFY(platform::contrastRatio(colours.background, ground) >= 3.0);

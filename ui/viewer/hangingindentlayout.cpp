@@ -11,8 +11,7 @@
 
 HangingIndentLayout::HangingIndentLayout(QTextDocument *document)
     : QPlainTextDocumentLayout(document)
-{
-}
+{}
 
 void HangingIndentLayout::install(QPlainTextEdit *textBox)
 {

@@ -9,7 +9,7 @@ MarkColours markColours(const QColor &ground)
     const QColor marker = platform::readableOn(QColor(255, 140, 0), ground, 3.0);
     const QColor black(Qt::black);
     const QColor white(Qt::white);
-    const bool blackReads = platform::contrastRatio(black, marker)
-                            >= platform::contrastRatio(white, marker);
+    const bool blackReads =
+        platform::contrastRatio(black, marker) >= platform::contrastRatio(white, marker);
     return {marker, blackReads ? black : white};
 }

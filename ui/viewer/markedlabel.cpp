@@ -30,10 +30,9 @@ QRectF MarkedLabel::markRect(const TextRange &mark) const
     if (!line.isValid())
         return {};
     const QRectF area = contentsRect();
-    const QRect aligned = QStyle::alignedRect(layoutDirection(), alignment(),
-                                              QSizeF(line.naturalTextWidth(), line.height())
-                                                  .toSize(),
-                                              area.toRect());
+    const QRect aligned =
+        QStyle::alignedRect(layoutDirection(), alignment(),
+                            QSizeF(line.naturalTextWidth(), line.height()).toSize(), area.toRect());
     const qreal left = aligned.left() + line.cursorToX(mark.start);
     const qreal right = aligned.left() + line.cursorToX(mark.end());
     return QRectF(QPointF(left, area.top()), QPointF(right, area.bottom() + 1)).normalized();
@@ -55,9 +54,8 @@ void MarkedLabel::paintEvent(QPaintEvent *event)
         painter.save();
         painter.setClipRect(area);
         painter.fillRect(area, colours.background);
-        painter.drawText(contentsRect(), int(QStyle::visualAlignment(layoutDirection(),
-                                                                     alignment())),
-                         text());
+        painter.drawText(contentsRect(),
+                         int(QStyle::visualAlignment(layoutDirection(), alignment())), text());
         painter.restore();
     }
 }

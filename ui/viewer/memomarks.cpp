@@ -63,8 +63,9 @@ void MemoMarks::showNearMarks(bool force)
     }
     const QTextDocument *document = m_textBox->document();
     const QTextBlock top = m_textBox->cursorForPosition(QPoint(0, 0)).block();
-    const int lines = int(m_textBox->viewport()->height()
-                          / QFontMetricsF(document->defaultFont()).lineSpacing()) + 2;
+    const int lines = int(m_textBox->viewport()->height() /
+                          QFontMetricsF(document->defaultFont()).lineSpacing()) +
+                      2;
     QTextBlock bottom = document->findBlockByNumber(top.blockNumber() + lines);
     if (!bottom.isValid())
         bottom = document->lastBlock();
@@ -80,8 +81,9 @@ void MemoMarks::showNearMarks(bool force)
     format.setBackground(colours.background);
     format.setForeground(colours.text);
     QList<QTextEdit::ExtraSelection> selections;
-    auto mark = std::partition_point(m_marks.cbegin(), m_marks.cend(),
-                                     [from](const TextRange &range) { return range.end() <= from; });
+    auto mark =
+        std::partition_point(m_marks.cbegin(), m_marks.cend(),
+                             [from](const TextRange &range) { return range.end() <= from; });
     // While a new text replaces the old one, the old marks may reach past its end.
     const int textEnd = document->characterCount() - 1;
     for (; mark != m_marks.cend() && mark->start < to && mark->end() <= textEnd; ++mark) {

@@ -8,10 +8,8 @@
 #include <QTextDocument>
 
 PoemMarker::PoemMarker(QLabel *title, QLabel *date, QPlainTextEdit *text, QObject *parent)
-    : QObject(parent), m_title(title), m_date(date), m_text(text),
-      m_textMarks(new MemoMarks(text))
-{
-}
+    : QObject(parent), m_title(title), m_date(date), m_text(text), m_textMarks(new MemoMarks(text))
+{}
 
 void PoemMarker::mark(const QString &term)
 {

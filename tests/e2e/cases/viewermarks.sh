@@ -4,7 +4,8 @@
 # green, next to no blue.
 amber_pixels() {
     convert "$1" -depth 8 txt:- \
-        | awk -F'[(),]' 'NR > 1 && $3 > 150 && $4 > 60 && $4 < 150 && $5 < 40 {n++} END {print n + 0}'
+        | awk -F'[(),]' 'NR > 1 && $3 > 150 && $4 > 60 && $4 < 150 && $5 < 40 {n++}
+                         END {print n + 0}'
 }
 
 # open_viewer WINDOW: double-clicks the grid's third row and prints the viewer's id.
