@@ -78,10 +78,15 @@ struct Floor
 
 // One Next at a time through the whole list, over and over: ours presses the navigator's
 // Next button, the floor shows the following row. Without repaint, the repaint of one step
-// is done, untimed, before the next.
-void viewerNext(benchmark::State &state, bool withRepaint)
+// is done, untimed, before the next. With a term, ours steps through the rows its search
+// found, every hit marked; the floor still shows every row, with no marks.
+void viewerNext(benchmark::State &state, bool withRepaint, const QString &term = {})
 {
     auto program = std::make_shared<Program>();
+    if (!term.isEmpty()) {
+        store::searchPoems(program->list(), term);
+        settle();
+    }
     auto floor = std::make_shared<Floor>();
     const int rows = int(program->list().poemCount());
     const auto paint = [withRepaint] {
@@ -199,6 +204,19 @@ void registerAll()
     registerTimed("ViewerNext/with_repaint", [](benchmark::State &s) { viewerNext(s, true); });
     bench::addGoal({.label = "Next through all 761 rows, viewer and grid attached: step + repaint",
                     .benchmark = "ViewerNext/with_repaint"});
+    // The letter a: hits on nearly every line of nearly every poem, the most marks a step
+    // can meet.
+    registerTimed("ViewerNext/marked_step",
+                  [](benchmark::State &s) { viewerNext(s, false, QStringLiteral("a")); });
+    bench::addGoal(
+        {.label = "Next through the rows found for \"a\", every hit marked: median step",
+         .benchmark = "ViewerNext/marked_step",
+         .maxOurs = 1.0});
+    registerTimed("ViewerNext/marked_with_repaint",
+                  [](benchmark::State &s) { viewerNext(s, true, QStringLiteral("a")); });
+    bench::addGoal(
+        {.label = "Next through the rows found for \"a\", every hit marked: step + repaint",
+         .benchmark = "ViewerNext/marked_with_repaint"});
     registerTimed("LongestPoem", longestPoem);
     bench::addGoal({.label = "Next onto the longest poem (91,834 characters), memo repainted",
                     .benchmark = "LongestPoem"});

@@ -29,6 +29,7 @@ public:
     // The statement survives closing. A search term reaches the engine only as the bound
     // value of the statement's parameter, never as part of its text; a null text binds NULL.
     QString statement() const { return m_statement; }
+    std::optional<QString> boundValue() const { return m_boundValue; }
     void clearStatement();
     void setStatement(const QString &sql, std::optional<QString> boundValue = std::nullopt);
 

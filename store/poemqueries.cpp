@@ -23,6 +23,14 @@ QString searchPattern(const QString &term)
     return pattern;
 }
 
+QString searchTerm(const PoemList &list)
+{
+    const std::optional<QString> pattern = list.boundValue();
+    if (list.statement() != searchStatement() || !pattern || pattern->size() < 2)
+        return {};
+    return pattern->mid(1, pattern->size() - 2);
+}
+
 void showAllPoems(PoemList &list)
 {
     list.close();

@@ -18,6 +18,10 @@ QString searchStatement();
 // that the engine still refuses it.
 QString searchPattern(const QString &term);
 
+// The term of the list's search statement as the user typed it; empty when the list holds
+// the browse statement (or none). The list keeps the term nowhere but in its bound value.
+QString searchTerm(const PoemList &list);
+
 // Re-open the list on every poem, or on the poems that contain term (used as typed).
 // Engine errors pass to the caller; the list then stays closed.
 void showAllPoems(PoemList &list);

@@ -1,14 +1,18 @@
 #include "poembinding.h"
 
+#include "poemmarker.h"
+
 #include "platform/guarded.h"
 #include "store/poemlist.h"
+#include "store/poemqueries.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 
 PoemBinding::PoemBinding(store::PoemList *dataSource, QLabel *title, QLabel *date,
                          QPlainTextEdit *text, QObject *parent)
-    : QObject(parent), m_dataSource(dataSource), m_title(title), m_date(date), m_text(text)
+    : QObject(parent), m_dataSource(dataSource), m_title(title), m_date(date), m_text(text),
+      m_marker(new PoemMarker(title, date, text, this))
 {
     if (m_dataSource) {
         platform::connectGuarded(m_dataSource, &store::PoemList::stateChanged, this,
@@ -43,6 +47,7 @@ void PoemBinding::show(int row)
         m_date->clear();
         m_text->clear();
         m_text->setAccessibleDescription(QString());
+        m_marker->mark({});
         m_shownRow = row;
         return;
     }
@@ -58,5 +63,6 @@ void PoemBinding::show(int row)
     // The text box holds the focus while the user steps; its description tells a screen
     // reader which poem it now holds.
     m_text->setAccessibleDescription(title);
+    m_marker->mark(store::searchTerm(*m_dataSource));
     m_shownRow = row;
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class PoemMarker;
 class QLabel;
 class QPlainTextEdit;
 
@@ -11,7 +12,8 @@ class PoemList;
 
 // Shows the poem list's current row in the viewer's title, date and text, whether the viewer
 // is on screen or not: CIM, DATUM and the whole VERS while the list is open on a row, all
-// three empty otherwise. It only reads the list.
+// three empty otherwise, with the hits of the list's search term marked in them. It only
+// reads the list.
 class PoemBinding : public QObject
 {
     Q_OBJECT
@@ -29,5 +31,6 @@ private:
     QLabel *m_title;
     QLabel *m_date;
     QPlainTextEdit *m_text;
+    PoemMarker *m_marker;
     int m_shownRow = -1;
 };

@@ -2,6 +2,8 @@
 
 #include "bevelpanel.h"
 #include "dbnavigator.h"
+#include "hangingindentlayout.h"
+#include "markedlabel.h"
 #include "poembinding.h"
 #include "viewerpictures.h"
 
@@ -50,7 +52,7 @@ void TForm2::createHeading()
     Panel1->setFont(platform::designFont(15, platform::Bold | platform::Italic));
 
     const auto createLabel = [this](const char *name, const QRect &geometry) {
-        auto *label = new QLabel(Panel1);
+        auto *label = new MarkedLabel(Panel1);
         label->setObjectName(QLatin1String(name));
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
@@ -75,6 +77,7 @@ void TForm2::createBody()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(panel->inset(), panel->inset(), 396, 292);
     Memo1->setFont(platform::designFont(15));
+    HangingIndentLayout::install(Memo1);
     // Read-only, yet the text can be selected and copied with the mouse and the keyboard.
     Memo1->setReadOnly(true);
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
