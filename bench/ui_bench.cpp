@@ -121,7 +121,7 @@ void longestPoem(benchmark::State &state)
 {
     auto program = std::make_shared<Program>();
     auto floor = std::make_shared<Floor>();
-    const bench::LongestPoem longest = bench::longestPoem(bench::shippedDatabase());
+    const bench::LongestPoem longest = bench::longestPoem(testsupport::shippedDatabasePath());
     bench::timeInTurns(state, {{"ours",
                                 [program, longest] {
                                     program->list().moveTo(longest.row - 1);

@@ -5,6 +5,8 @@
 
 #include "platform/embeddeditem.h"
 
+#include "tests/support/storedrows.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -162,7 +164,7 @@ void AnthologyTest::embeddedItem()
     const std::optional<QByteArrayView> item = platform::embeddedItem(name);
     QCOMPARE(item.has_value(), found);
     if (found)
-        QVERIFY(*item == storetest::readFile(storetest::shippedDatabasePath()));
+        QVERIFY(*item == storetest::readFile(testsupport::shippedDatabasePath()));
 }
 
 void AnthologyTest::startupFailure_data()
@@ -367,8 +369,8 @@ void AnthologyTest::normalRun()
     QCOMPARE(pragma(db, "journal_mode"), u"off"_s);
     QCOMPARE(pragma(db, "foreign_keys"), u"1"_s);
 
-    const std::optional<std::vector<storetest::StoredRow>> rows =
-        storetest::readStoredRows(storetest::shippedDatabasePath());
+    const std::optional<std::vector<testsupport::StoredRow>> rows =
+        testsupport::readStoredRows(testsupport::shippedDatabasePath());
     QVERIFY(rows);
     store::PoemList &list = anthology.poems();
     QVERIFY(list.isOpen());

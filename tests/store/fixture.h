@@ -34,28 +34,12 @@ QString writeAnthologyFile(const QString &path, const std::vector<FixtureRow> &r
 // A made-up anthology of count rows with identifiers 1..count.
 std::vector<FixtureRow> numberedRows(int count);
 
-// A row of the table as stored: the three searched columns as raw UTF-8 (nullopt for
-// NULL) and the identifier.
-struct StoredRow
-{
-    std::optional<QByteArray> title;
-    std::optional<QByteArray> date;
-    std::optional<QByteArray> text;
-    qint64 id = 0;
-};
-
-// Reads every row with a plain scan, through a connection of its own (read-only).
-std::optional<std::vector<StoredRow>> readStoredRows(const QString &databasePath);
-
 // Number of rows of tbl_Data as the engine counts them on the given connection; -1 when
 // the table cannot be read.
 qint64 tableRowCount(sqlite3 *db);
 
 QByteArray readFile(const QString &path);
 bool writeFile(const QString &path, const QByteArray &bytes);
-
-// The database file that the program carries.
-QString shippedDatabasePath();
 
 // Reads the whole list (every batch) and yields the identifiers of its rows in list order.
 QList<qint64> allIds(store::PoemList &list);
