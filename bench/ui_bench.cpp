@@ -18,6 +18,8 @@
 #include "store/poemlist.h"
 #include "store/poemqueries.h"
 
+#include "tests/support/storedrows.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QToolButton>

@@ -5,6 +5,7 @@
 
 #include "platform/embeddeditem.h"
 
+#include "tests/support/sqlitehandles.h"
 #include "tests/support/storedrows.h"
 
 #include <QFile>
@@ -71,14 +72,14 @@ int failingStep(Disturbance disturbance)
 
 QString pragma(sqlite3 *db, const char *name)
 {
-    sqlite3_stmt *stmt = nullptr;
     const QByteArray sql = QByteArray("PRAGMA ") + name;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+    const testsupport::StatementHandle stmt = testsupport::prepare(db, sql.constData());
+    if (!stmt)
         return u"<error>"_s;
     QString value;
-    if (sqlite3_step(stmt) == SQLITE_ROW)
-        value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
+    if (sqlite3_step(stmt.get()) == SQLITE_ROW)
+        value =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt.get(), 0)));
     return value;
 }
 
