@@ -1,4 +1,4 @@
-#include "windowicon.h"
+#include "app/icon/windowicon.h"
 
 #include "ui/main/tform1.h"
 #include "ui/viewer/tform2.h"

@@ -1,5 +1,7 @@
 #include "benchdata.h"
 
+#include "tests/support/storedrows.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,11 +14,6 @@
 #include <unistd.h>
 
 namespace bench {
-
-QString shippedDatabase()
-{
-    return QStringLiteral(TARNIVEL_SOURCE_DIR "/data/Tarnivel.db");
-}
 
 QString hundredfoldDatabase()
 {
@@ -50,7 +47,7 @@ QString ScratchDir::filePath(const QString &name) const
 QString copyOfShipped(const ScratchDir &dir)
 {
     const QString copy = dir.filePath(QStringLiteral("shipped.db"));
-    if (!QFile::copy(shippedDatabase(), copy))
+    if (!QFile::copy(testsupport::shippedDatabasePath(), copy))
         throw std::runtime_error("cannot copy the shipped database");
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     return copy;

@@ -12,9 +12,8 @@ struct sqlite3_stmt;
 
 namespace bench {
 
-// The database the program carries, and the hundredfold one that run.sh generates into the
-// build tree (the environment variable TARNIVEL_HUNDREDFOLD names another).
-QString shippedDatabase();
+// The hundredfold database that run.sh generates into the build tree (the environment
+// variable TARNIVEL_HUNDREDFOLD names another); the shipped one is in tests/support.
 QString hundredfoldDatabase();
 bool hundredfoldPresent();
 

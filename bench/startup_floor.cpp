@@ -11,7 +11,7 @@
 // connected with the five settings, the browse statement's first 50 rows read and the rows
 // counted by the engine; "pointer", the wait pointer set before that and restored 50 ms later.
 
-#include "app/windowicon.h"
+#include "app/icon/windowicon.h"
 #include "platform/designfont.h"
 
 #include <QApplication>

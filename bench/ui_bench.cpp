@@ -18,6 +18,8 @@
 #include "store/poemlist.h"
 #include "store/poemqueries.h"
 
+#include "tests/support/storedrows.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QToolButton>
@@ -126,7 +128,7 @@ void longestPoem(benchmark::State &state)
 {
     auto program = std::make_shared<Program>();
     auto floor = std::make_shared<Floor>();
-    const bench::LongestPoem longest = bench::longestPoem(bench::shippedDatabase());
+    const bench::LongestPoem longest = bench::longestPoem(testsupport::shippedDatabasePath());
     bench::timeInTurns(state, {{"ours",
                                 [program, longest] {
                                     program->list().moveTo(longest.row - 1);

@@ -8,7 +8,7 @@ packages="cmake g++ make pkg-config qt6-base-dev libxcb1-dev qt6-translations-l1
 case "$usage" in
     run) ;;
     test) packages="$packages python3-pyatspi at-spi2-core dbus orca xvfb xauth xdotool openbox x11-utils imagemagick libbenchmark-dev
-                             desktop-file-utils appstream lintian dpkg-dev file" ;;
+                             desktop-file-utils appstream lintian dpkg-dev file clang-format" ;;
     *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac
 

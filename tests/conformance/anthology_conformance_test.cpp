@@ -1,5 +1,7 @@
 #include "anthologyfacts.h"
 
+#include "tests/support/storedrows.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,11 +124,6 @@ QStringList mismatches(const AnthologyFacts &facts)
     return out;
 }
 
-QString shippedPath()
-{
-    return QStringLiteral(TARNIVEL_SOURCE_DIR "/data/Tarnivel.db");
-}
-
 // The rows of a file as comparable text, in AZ order.
 QStringList rowsOf(const AnthologyFile &file)
 {
@@ -169,7 +166,7 @@ private:
 
 void AnthologyConformanceTest::initTestCase()
 {
-    m_shippedFile = readAnthologyFile(shippedPath());
+    m_shippedFile = readAnthologyFile(testsupport::shippedDatabasePath());
     QVERIFY2(m_shippedFile.error.isEmpty(), qPrintable(m_shippedFile.error));
     m_shipped = measureAnthology(m_shippedFile);
 }

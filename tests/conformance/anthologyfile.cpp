@@ -1,25 +1,15 @@
 #include "anthologyfile.h"
 
+#include "tests/support/sqlitehandles.h"
+#include "tests/support/storedrows.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct CloseDatabase
-{
-    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-};
-struct FinalizeStatement
-{
-    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
-};
-using Database = std::unique_ptr<sqlite3, CloseDatabase>;
-using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
 QString columnText(sqlite3_stmt *statement, int column)
 {
@@ -27,29 +17,20 @@ QString columnText(sqlite3_stmt *statement, int column)
     return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
 }
 
-// Runs a query and hands each result row to onRow; false on an engine error.
-template <typename OnRow> bool forEachRow(sqlite3 *db, const char *sql, OnRow onRow)
+QString textOf(const std::optional<QByteArray> &column)
 {
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK)
-        return false;
-    Statement statement(raw);
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
-        onRow(raw);
-    return rc == SQLITE_DONE;
+    return column ? QString::fromUtf8(*column) : QString();
 }
 
-StoredPoem poemOf(sqlite3_stmt *row)
+StoredPoem poemOf(const testsupport::StoredRow &row)
 {
     StoredPoem poem;
-    for (int column = 0; column < 3; ++column)
-        poem.textNull = poem.textNull || sqlite3_column_type(row, column) == SQLITE_NULL;
-    poem.cim = columnText(row, 0);
-    poem.vers = columnText(row, 1);
-    poem.datum = columnText(row, 2);
-    poem.fotoNull = sqlite3_column_type(row, 3) == SQLITE_NULL;
-    poem.az = sqlite3_column_int64(row, 4);
+    poem.textNull = !row.title || !row.text || !row.date;
+    poem.cim = textOf(row.title);
+    poem.vers = textOf(row.text);
+    poem.datum = textOf(row.date);
+    poem.fotoNull = row.photoNull;
+    poem.az = row.id;
     return poem;
 }
 
@@ -63,11 +44,17 @@ bool readContent(sqlite3 *db, AnthologyFile &file)
     auto sequence = [&file](sqlite3_stmt *row) {
         file.sequence.append(columnText(row, 0) + u'=' + columnText(row, 1));
     };
-    auto poems = [&file](sqlite3_stmt *row) { file.poems.append(poemOf(row)); };
-    return forEachRow(db, "SELECT type, name, sql FROM sqlite_schema ORDER BY type, name",
-                      objects) &&
-           forEachRow(db, "SELECT name, seq FROM sqlite_sequence ORDER BY name", sequence) &&
-           forEachRow(db, "SELECT CIM, VERS, DATUM, FOTO, AZ FROM tbl_Data ORDER BY AZ", poems);
+    if (!testsupport::forEachRow(
+            db, "SELECT type, name, sql FROM sqlite_schema ORDER BY type, name", objects) ||
+        !testsupport::forEachRow(db, "SELECT name, seq FROM sqlite_sequence ORDER BY name",
+                                 sequence))
+        return false;
+    const std::optional<std::vector<testsupport::StoredRow>> rows = testsupport::readStoredRows(db);
+    if (!rows)
+        return false;
+    for (const testsupport::StoredRow &row : *rows)
+        file.poems.append(poemOf(row));
+    return true;
 }
 
 } // namespace
@@ -81,12 +68,9 @@ AnthologyFile readAnthologyFile(const QString &path)
         return file;
     }
     file.bytes = raw.readAll();
-    sqlite3 *handle = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
-    Database db(handle);
-    if (rc != SQLITE_OK || !readContent(handle, file))
-        file.error =
-            u"cannot query "_s + path + u": "_s + QString::fromUtf8(sqlite3_errmsg(handle));
+    testsupport::DatabaseHandle db;
+    const int rc = testsupport::openDatabase(path, SQLITE_OPEN_READONLY, db);
+    if (rc != SQLITE_OK || !readContent(db.get(), file))
+        file.error = u"cannot query "_s + path + u": "_s + testsupport::errorText(db.get());
     return file;
 }

@@ -4,6 +4,8 @@
 #include "store/connection.h"
 #include "store/poemlist.h"
 
+#include "tests/support/storedrows.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -46,7 +48,7 @@ void GridIndicatorTest::init()
     QVERIFY(m_dir.isValid());
     const QString path = m_dir.filePath(u"anthology.db"_s);
     QFile::remove(path);
-    QVERIFY(QFile::copy(QStringLiteral(TARNIVEL_SOURCE_DIR "/data/Tarnivel.db"), path));
+    QVERIFY(QFile::copy(testsupport::shippedDatabasePath(), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     m_connection.open(path);
     m_list = std::make_unique<store::PoemList>();

@@ -1,4 +1,4 @@
-#include "pagesfixture.h"
+#include "shownmainwindow.h"
 
 #include "ui/main/makerdetails.h"
 #include "ui/main/tform1.h"

@@ -1,9 +1,12 @@
-#include "pagesfixture.h"
+#include "shownmainwindow.h"
 
 #include "ui/main/tform1.h"
 
 #include "platform/screencursor.h"
 #include "store/poemlist.h"
+
+#include "tests/support/likematch.h"
+#include "tests/support/storedrows.h"
 
 #include <QAbstractItemModel>
 #include <QAccessible>
@@ -80,21 +83,30 @@ private:
     int gridRows() const;
     QAccessibleInterface *gridForScreenReader() const;
     QString gridDescription() const;
+    // How many shipped poems the engine finds for term, by the reference LIKE.
+    int poemsContaining(const QString &term) const
+    {
+        return int(testsupport::rowsContaining(m_poems, term).size());
+    }
+    QString firstTitle() const
+    {
+        return QString::fromUtf8(m_poems.front().title.value_or(QByteArray()));
+    }
     void activate();
     void chooseFromMenu(char accessKey);
 
-    std::vector<pagestest::ShippedPoem> m_poems;
+    std::vector<testsupport::StoredRow> m_poems;
     QString m_allPoems;
     std::unique_ptr<ShownMainWindow> m_window;
 };
 
 void SearchPageTest::initTestCase()
 {
-    const auto poems = pagestest::readShippedPoems();
+    const auto poems = testsupport::readStoredRows(testsupport::shippedDatabasePath());
     QVERIFY2(poems && !poems->empty(), "the shipped database cannot be read");
     m_poems = *poems;
     m_allPoems = QString::number(m_poems.size());
-    QCOMPARE(pagestest::poemsContaining(m_poems, absentTerm), 0);
+    QCOMPARE(poemsContaining(absentTerm), 0);
 }
 
 void SearchPageTest::init()
@@ -193,14 +205,14 @@ void SearchPageTest::search_data()
     QTest::addColumn<QString>("term");
     QTest::newRow("empty term finds every poem") << QString();
     QTest::newRow("term found nowhere") << absentTerm;
-    QTest::newRow("title of the first poem") << m_poems.front().title;
-    QTest::newRow("title in other letter case") << m_poems.front().title.toLower();
+    QTest::newRow("title of the first poem") << firstTitle();
+    QTest::newRow("title in other letter case") << firstTitle().toLower();
 }
 
 void SearchPageTest::search()
 {
     QFETCH(QString, term);
-    const int expected = pagestest::poemsContaining(m_poems, term);
+    const int expected = poemsContaining(term);
     m_window->pages()->setCurrentIndex(1);
     edit()->setText(term);
     QTest::mouseClick(button("BitBtn1"), Qt::LeftButton);
@@ -473,7 +485,7 @@ void SearchPageTest::waitPointerDuringStatements()
     connect(m_window->form().DataSource1(), &store::PoemList::statementStarted, this,
             [&seen] { seen << platform::screenCursor(); });
     m_window->pages()->setCurrentIndex(1);
-    edit()->setText(m_poems.front().title);
+    edit()->setText(firstTitle());
     QTest::mouseClick(button("BitBtn1"), Qt::LeftButton);
     // Back to normal as the handler ends, not only when the data layer's delay has passed.
     QCOMPARE(platform::screenCursor(), platform::ScreenCursor::Default);
@@ -571,7 +583,8 @@ void SearchPageTest::screenReaderTableReachesTheEnd_data()
     QTest::addColumn<QString>("term"); // null for the reset
     QTest::newRow("all poems") << QString();
     QTest::newRow("the letter a") << QStringLiteral("a");
-    QTest::newRow("title of the last poem") << m_poems.back().title;
+    QTest::newRow("title of the last poem")
+        << QString::fromUtf8(m_poems.back().title.value_or(QByteArray()));
 }
 
 // The table a screen reader is told of grows as the grid reads rows; once the list has been
@@ -583,7 +596,7 @@ void SearchPageTest::screenReaderTableReachesTheEnd()
     edit()->setText(term);
     QTest::mouseClick(button(term.isNull() ? "BitBtn2" : "BitBtn1"), Qt::LeftButton);
     const int expected = term.isNull() ? int(m_poems.size())
-                                       : pagestest::poemsContaining(m_poems, term);
+                                       : poemsContaining(term);
     QVERIFY(expected > 0);
     QCOMPARE(gridDescription(), QStringLiteral("%1 vers").arg(expected));
 

@@ -5,6 +5,9 @@
 
 #include "platform/embeddeditem.h"
 
+#include "tests/support/sqlitehandles.h"
+#include "tests/support/storedrows.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -148,14 +151,14 @@ QString differences(const storetest::TreeContents &actual, const storetest::Tree
 
 QString pragma(sqlite3 *db, const char *name)
 {
-    sqlite3_stmt *stmt = nullptr;
     const QByteArray sql = QByteArray("PRAGMA ") + name;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+    const testsupport::StatementHandle stmt = testsupport::prepare(db, sql.constData());
+    if (!stmt)
         return u"<error>"_s;
     QString value;
-    if (sqlite3_step(stmt) == SQLITE_ROW)
-        value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
+    if (sqlite3_step(stmt.get()) == SQLITE_ROW)
+        value =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt.get(), 0)));
     return value;
 }
 
@@ -255,7 +258,7 @@ void AnthologyTest::embeddedItem()
     const std::optional<QByteArrayView> item = platform::embeddedItem(name);
     QCOMPARE(item.has_value(), found);
     if (found)
-        QVERIFY(*item == storetest::readFile(storetest::shippedDatabasePath()));
+        QVERIFY(*item == storetest::readFile(testsupport::shippedDatabasePath()));
 }
 
 void AnthologyTest::startupFailure_data()
@@ -602,8 +605,8 @@ void AnthologyTest::normalRun()
     QCOMPARE(pragma(db, "journal_mode"), u"off"_s);
     QCOMPARE(pragma(db, "foreign_keys"), u"1"_s);
 
-    const std::optional<std::vector<storetest::StoredRow>> rows =
-        storetest::readStoredRows(storetest::shippedDatabasePath());
+    const std::optional<std::vector<testsupport::StoredRow>> rows =
+        testsupport::readStoredRows(testsupport::shippedDatabasePath());
     QVERIFY(rows);
     store::PoemList &list = anthology.poems();
     QVERIFY(list.isOpen());

@@ -2,11 +2,14 @@
 
 #include "store/poemlist.h"
 
+#include "data/anthologyschema.h"
+#include "tests/support/sqlitehandles.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
 
-#include <memory>
+#include <string>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,27 +20,6 @@ namespace storetest {
 
 namespace {
 
-struct DatabaseCloser
-{
-    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-};
-using DatabaseHandle = std::unique_ptr<sqlite3, DatabaseCloser>;
-
-struct StatementFinalizer
-{
-    void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
-};
-using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-// The table exactly as the shipped database declares it.
-constexpr const char *createTable = "CREATE TABLE \"tbl_Data\" (\n"
-                                    "\t\"CIM\"\tVARCHAR(400),\n"
-                                    "\t\"VERS\"\tTEXT,\n"
-                                    "\t\"DATUM\"\tCHAR(150),\n"
-                                    "\t\"FOTO\"\tBLOB,\n"
-                                    "\t\"AZ\"\tINTEGER PRIMARY KEY AUTOINCREMENT\n"
-                                    ")";
-
 int bindOptional(sqlite3_stmt *stmt, int index, const std::optional<QString> &value)
 {
     if (!value)
@@ -46,22 +28,12 @@ int bindOptional(sqlite3_stmt *stmt, int index, const std::optional<QString> &va
     return sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
-std::optional<QByteArray> columnBytes(sqlite3_stmt *stmt, int column)
-{
-    if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
-        return std::nullopt;
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-    return QByteArray(text, sqlite3_column_bytes(stmt, column));
-}
-
 QString insertRows(sqlite3 *db, const std::vector<FixtureRow> &rows)
 {
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "INSERT INTO tbl_Data (CIM, VERS, DATUM, AZ) VALUES (?1, ?2, ?3, ?4)",
-                           -1, &raw, nullptr) != SQLITE_OK)
+    const testsupport::StatementHandle insert =
+        testsupport::prepare(db, anthologyschema::insertPoem);
+    if (!insert)
         return QString::fromUtf8(sqlite3_errmsg(db));
-    const StatementHandle insert(raw);
     for (const FixtureRow &row : rows) {
         sqlite3_reset(insert.get());
         if (bindOptional(insert.get(), 1, row.title) != SQLITE_OK ||
@@ -130,13 +102,12 @@ TreeContents treeContents(const QByteArray &root)
 QString writeAnthologyFile(const QString &path, const std::vector<FixtureRow> &rows, bool withTable)
 {
     QFile::remove(path);
-    sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    const DatabaseHandle db(raw);
+    testsupport::DatabaseHandle db;
+    const int rc = testsupport::openDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
     if (rc != SQLITE_OK)
         return QString::fromUtf8(sqlite3_errstr(rc));
-    const char *schema = withTable ? createTable : "CREATE TABLE other (x INTEGER)";
+    const char *schema =
+        withTable ? anthologyschema::createTable : "CREATE TABLE other (x INTEGER)";
     if (sqlite3_exec(db.get(), "PRAGMA page_size = 4096", nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(db.get(), schema, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -163,35 +134,12 @@ std::vector<FixtureRow> numberedRows(int count)
     return rows;
 }
 
-std::optional<std::vector<StoredRow>> readStoredRows(const QString &databasePath)
-{
-    sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &raw,
-                                   SQLITE_OPEN_READONLY, nullptr);
-    const DatabaseHandle db(raw);
-    if (rc != SQLITE_OK)
-        return std::nullopt;
-    sqlite3_stmt *rawStmt = nullptr;
-    if (sqlite3_prepare_v2(db.get(), "SELECT CIM, DATUM, VERS, AZ FROM tbl_Data", -1, &rawStmt,
-                           nullptr) != SQLITE_OK)
-        return std::nullopt;
-    const StatementHandle select(rawStmt);
-    std::vector<StoredRow> rows;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(select.get())) == SQLITE_ROW)
-        rows.push_back({columnBytes(select.get(), 0), columnBytes(select.get(), 1),
-                        columnBytes(select.get(), 2), sqlite3_column_int64(select.get(), 3)});
-    if (step != SQLITE_DONE)
-        return std::nullopt;
-    return rows;
-}
-
 qint64 tableRowCount(sqlite3 *db)
 {
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM tbl_Data", -1, &raw, nullptr) != SQLITE_OK)
+    const std::string sql = std::string("SELECT COUNT(*) FROM ") + anthologyschema::table;
+    const testsupport::StatementHandle count = testsupport::prepare(db, sql.c_str());
+    if (!count)
         return -1;
-    const StatementHandle count(raw);
     return sqlite3_step(count.get()) == SQLITE_ROW ? sqlite3_column_int64(count.get(), 0) : -1;
 }
 
@@ -208,11 +156,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(bytes) == bytes.size();
-}
-
-QString shippedDatabasePath()
-{
-    return QStringLiteral(TARNIVEL_SOURCE_DIR "/data/Tarnivel.db");
 }
 
 QList<qint64> allIds(store::PoemList &list)

@@ -35,19 +35,6 @@ QString writeAnthologyFile(const QString &path, const std::vector<FixtureRow> &r
 // A made-up anthology of count rows with identifiers 1..count.
 std::vector<FixtureRow> numberedRows(int count);
 
-// A row of the table as stored: the three searched columns as raw UTF-8 (nullopt for
-// NULL) and the identifier.
-struct StoredRow
-{
-    std::optional<QByteArray> title;
-    std::optional<QByteArray> date;
-    std::optional<QByteArray> text;
-    qint64 id = 0;
-};
-
-// Reads every row with a plain scan, through a connection of its own (read-only).
-std::optional<std::vector<StoredRow>> readStoredRows(const QString &databasePath);
-
 // Number of rows of tbl_Data as the engine counts them on the given connection; -1 when
 // the table cannot be read.
 qint64 tableRowCount(sqlite3 *db);
@@ -59,9 +46,6 @@ bool writeFile(const QString &path, const QByteArray &bytes);
 // bytes, "<dir>" for a directory, "-> target" for a symbolic link, "<other>" otherwise.
 using TreeContents = std::map<QByteArray, QByteArray>;
 TreeContents treeContents(const QByteArray &root);
-
-// The database file that the program carries.
-QString shippedDatabasePath();
 
 // Reads the whole list (every batch) and yields the identifiers of its rows in list order.
 QList<qint64> allIds(store::PoemList &list);

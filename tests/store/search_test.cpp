@@ -4,6 +4,9 @@
 #include "store/engineerror.h"
 #include "store/poemqueries.h"
 
+#include "tests/support/likematch.h"
+#include "tests/support/storedrows.h"
+
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,88 +15,10 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using storetest::StoredRow;
+using testsupport::rowsContaining;
+using testsupport::StoredRow;
 
 namespace {
-
-// The engine's default LIKE, written out independently: '%' is any run, '_' exactly one
-// code point, no escape character, and only the 26 ASCII letters fold case.
-bool sameCharacter(char32_t a, char32_t b)
-{
-    const auto fold = [](char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; };
-    return fold(a) == fold(b);
-}
-
-bool likeMatches(const std::u32string &pattern, const std::u32string &text)
-{
-    size_t p = 0;
-    size_t t = 0;
-    size_t star = std::u32string::npos;
-    size_t resume = 0;
-    while (t < text.size()) {
-        if (p < pattern.size() && pattern[p] == U'%') {
-            star = p++;
-            resume = t;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == U'_' || sameCharacter(pattern[p], text[t]))) {
-            ++p;
-            ++t;
-        } else if (star != std::u32string::npos) {
-            p = star + 1;
-            t = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == U'%')
-        ++p;
-    return p == pattern.size();
-}
-
-std::u32string codePoints(const QByteArray &utf8)
-{
-    const QList<uint> ucs4 = QString::fromUtf8(utf8).toUcs4();
-    return std::u32string(ucs4.begin(), ucs4.end());
-}
-
-struct ReferenceRow
-{
-    std::vector<std::u32string> columns; // the non-NULL ones among CIM, DATUM, VERS
-    qint64 id = 0;
-};
-
-std::vector<ReferenceRow> referenceRows(const std::vector<StoredRow> &stored)
-{
-    std::vector<ReferenceRow> rows;
-    for (const StoredRow &row : stored) {
-        ReferenceRow reference{{}, row.id};
-        for (const auto &column : {row.title, row.date, row.text}) {
-            if (column)
-                reference.columns.push_back(codePoints(*column));
-        }
-        rows.push_back(std::move(reference));
-    }
-    return rows;
-}
-
-// The rows that contain term, in table order. No text holds a NUL, so a term with one is
-// contained in no row.
-QList<qint64> referenceIds(const std::vector<ReferenceRow> &rows, const QString &term)
-{
-    if (term.contains(QChar(u'\0')))
-        return {};
-    const std::u32string pattern = codePoints((QLatin1Char('%') + term + QLatin1Char('%')).toUtf8());
-    QList<qint64> ids;
-    for (const ReferenceRow &row : rows) {
-        for (const std::u32string &column : row.columns) {
-            if (likeMatches(pattern, column)) {
-                ids.append(row.id);
-                break;
-            }
-        }
-    }
-    return ids;
-}
 
 QString withNul(const QString &before, const QString &after)
 {
@@ -152,7 +77,7 @@ private:
         QTemporaryDir dir;
         std::unique_ptr<store::Anthology> anthology;
         QString startDir;
-        std::vector<ReferenceRow> rows;
+        std::vector<StoredRow> rows;
         QList<qint64> startupIds;
         qint64 startupCount = 0;
     };
@@ -177,12 +102,12 @@ std::vector<StoredRow> SearchTest::openSource(Source &source,
                                               store::Anthology::DatabaseSource database,
                                               const QString &referencePath)
 {
-    std::optional<std::vector<StoredRow>> stored = storetest::readStoredRows(referencePath);
+    std::optional<std::vector<StoredRow>> stored = testsupport::readStoredRows(referencePath);
     if (!stored) {
         QTest::qFail(qPrintable(u"cannot read "_s + referencePath), __FILE__, __LINE__);
         return {};
     }
-    source.rows = referenceRows(*stored);
+    source.rows = *stored;
 
     storetest::CurrentDirectory current(source.dir.path());
     if (!source.dir.isValid() || !current.entered()) {
@@ -215,7 +140,7 @@ void SearchTest::initTestCase()
     if (QTest::currentTestFailed())
         return;
     const std::vector<StoredRow> shipped =
-        openSource(m_shipped, {}, storetest::shippedDatabasePath());
+        openSource(m_shipped, {}, testsupport::shippedDatabasePath());
     if (QTest::currentTestFailed())
         return;
     QVERIFY(!shipped.empty());
@@ -246,7 +171,7 @@ void SearchTest::pickShippedTerms(const std::vector<StoredRow> &stored)
             m_titleWord = match.captured().toLower();
     }
     for (const QString &month : monthNames) {
-        if (!referenceIds(m_shipped.rows, month).isEmpty()) {
+        if (!rowsContaining(m_shipped.rows, month).isEmpty()) {
             m_month = month;
             break;
         }
@@ -266,7 +191,7 @@ void SearchTest::checkSearch(Source &source, const QString &term)
     store::PoemList &list = source.anthology->poems();
     store::searchPoems(list, term);
 
-    const QList<qint64> expected = referenceIds(source.rows, term);
+    const QList<qint64> expected = rowsContaining(source.rows, term);
     QVERIFY(list.isOpen());
     QCOMPARE(list.currentRow(), expected.isEmpty() ? -1 : 0);
     QVERIFY(list.bof());
@@ -321,7 +246,7 @@ void SearchTest::fixtureSearch()
     QFETCH(QString, term);
     QFETCH(QList<qint64>, expected);
 
-    QCOMPARE(referenceIds(m_fixture.rows, term), expected);
+    QCOMPARE(rowsContaining(m_fixture.rows, term), expected);
     checkSearch(m_fixture, term);
 }
 
@@ -381,7 +306,7 @@ void SearchTest::patternLimit()
     store::PoemList &list = m_shipped.anthology->poems();
     store::searchPoems(list, term);
     QVERIFY(list.isOpen());
-    QCOMPARE(list.poemCount(), qint64(referenceIds(m_shipped.rows, term).size()));
+    QCOMPARE(list.poemCount(), qint64(rowsContaining(m_shipped.rows, term).size()));
 
     const QString tooLong = term + u'a';
     QSignalSpy started(&list, &store::PoemList::statementStarted);

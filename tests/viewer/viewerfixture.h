@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fixture.h"
+#include "tests/store/fixture.h"
 
 #include "store/anthology.h"
 

@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include "data/anthologyschema.h"
+
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -7,18 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Each column on a line of its own, name and type separated by a tab.
-constexpr const char *kCreateTable = "CREATE TABLE \"tbl_Data\" (\n"
-                                     "\t\"CIM\"\tVARCHAR(400),\n"
-                                     "\t\"VERS\"\tTEXT,\n"
-                                     "\t\"DATUM\"\tCHAR(150),\n"
-                                     "\t\"FOTO\"\tBLOB,\n"
-                                     "\t\"AZ\"\tINTEGER PRIMARY KEY AUTOINCREMENT\n"
-                                     ")";
-
-constexpr const char *kInsert =
-    "INSERT INTO tbl_Data (CIM, VERS, DATUM, FOTO, AZ) VALUES (?, ?, ?, NULL, ?)";
 
 std::runtime_error engineError(sqlite3 *db, const char *what)
 {
@@ -57,10 +47,11 @@ AnthologyWriter::AnthologyWriter(const std::string &path)
         throw engineError(db, "open");
     exec("PRAGMA journal_mode=MEMORY");
     exec("PRAGMA synchronous=OFF");
-    exec(kCreateTable);
+    exec(anthologyschema::createTable);
     exec("BEGIN");
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(m_db.get(), kInsert, -1, &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(m_db.get(), anthologyschema::insertPoem, -1, &statement, nullptr) !=
+        SQLITE_OK)
         throw engineError(m_db.get(), "prepare");
     m_insert.reset(statement);
 }

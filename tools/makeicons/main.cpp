@@ -2,7 +2,7 @@
 //   makeicons OUTPUT_DIR ICON_NAME
 // gives OUTPUT_DIR/16x16/apps/ICON_NAME.png ... OUTPUT_DIR/256x256/apps/ICON_NAME.png.
 // Only QImage is drawn on, so no display and no application object are needed.
-#include "beeicon.h"
+#include "app/icon/beeicon.h"
 
 #include <QDir>
 #include <QImage>

@@ -4,29 +4,11 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <optional>
-#include <vector>
 
 class TForm1;
 class QTabWidget;
 
 namespace pagestest {
-
-// One poem of the shipped database, read straight from the file.
-struct ShippedPoem
-{
-    QString title;
-    QString date;
-    QString text;
-};
-
-// Every poem of the database file that the program carries, in table order; nullopt when the
-// file cannot be read.
-std::optional<std::vector<ShippedPoem>> readShippedPoems();
-
-// How many poems hold term in their title, date or text, compared as the engine's LIKE
-// compares: only the ASCII letters ignore case. Meant for terms without '%' or '_'.
-int poemsContaining(const std::vector<ShippedPoem> &poems, const QString &term);
 
 // A main window shown as the program shows it, started in a fresh directory that is the
 // current one while the window lives (its working copy goes there).
