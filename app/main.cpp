@@ -1,7 +1,6 @@
-#include "app/icon/windowicon.h"
+#include "program.h"
 
-#include "ui/main/tform1.h"
-#include "ui/viewer/tform2.h"
+#include "app/icon/windowicon.h"
 
 #include "platform/designfont.h"
 #include "platform/displaystart.h"
@@ -53,11 +52,9 @@ int main(int argc, char *argv[])
     // Lets the desktop match the window with the installed launcher and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Tarnivel"));
 
-    TForm1 form1;
-    TForm2 form2(form1.DataSource1(), &form1);
-    form1.setViewer(&form2);
-    installWindowIcon(&form1);
+    Program program;
+    installWindowIcon(&program.form1());
 
-    form1.show();
+    program.form1().show();
     return app.exec();
 }

@@ -131,8 +131,7 @@ public:
     }
     void runOurs()
     {
-        const store::StartupFailure failure{[](const QString &) {}, [] {}};
-        if (!m_anthology->open(m_startDir, failure))
+        if (m_anthology->open() != store::OpenFailure::None)
             throw std::runtime_error("the anthology did not open");
     }
     void runFloor()
@@ -160,7 +159,7 @@ private:
     void closeOurs()
     {
         if (m_anthology)
-            m_anthology->close(m_startDir);
+            m_anthology->close();
         m_anthology.reset();
     }
 
@@ -168,7 +167,6 @@ private:
     bench::ScratchDir m_floorDir;
     std::string m_floorPath;
     QString m_previous;
-    QString m_startDir;
     std::unique_ptr<store::Anthology> m_anthology;
     bench::RawDb m_db;
     bench::RawStmt m_stmt;

@@ -9,6 +9,7 @@
 
 #include "ui/main/dbgrid.h"
 #include "ui/main/poemtablemodel.h"
+#include "app/program.h"
 #include "ui/main/tform1.h"
 #include "ui/viewer/dbnavigator.h"
 #include "ui/viewer/tform2.h"
@@ -37,35 +38,34 @@ void settle()
 
 // Both windows as the program builds them, started in a scratch folder so that the working
 // copy lands there; the viewer is on screen beside the main window.
-class Program
+class ShownProgram
 {
 public:
-    Program()
+    ShownProgram()
     {
         m_previous = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
-        m_form1 = std::make_unique<TForm1>();
-        m_form2 = std::make_unique<TForm2>(m_form1->DataSource1(), m_form1.get());
-        m_form1->setViewer(m_form2.get());
-        m_form1->show();
-        m_form2->show();
+        m_program = std::make_unique<Program>();
+        m_program->form1().show();
+        m_program->form2().show();
         settle();
     }
-    ~Program()
+    ~ShownProgram()
     {
-        m_form2.reset();
-        m_form1.reset();
+        m_program.reset();
         QDir::setCurrent(m_previous);
     }
 
-    store::PoemList &list() { return *m_form1->DataSource1(); }
-    void click(DBNavigator::Button which) { m_form2->DBNavigator1->button(which)->click(); }
+    store::PoemList &list() { return m_program->form1().DataSource1(); }
+    void click(DBNavigator::Button which)
+    {
+        m_program->form2().DBNavigator1->button(which)->click();
+    }
 
 private:
     bench::ScratchDir m_dir;
     QString m_previous;
-    std::unique_ptr<TForm1> m_form1;
-    std::unique_ptr<TForm2> m_form2;
+    std::unique_ptr<Program> m_program;
 };
 
 // The floor's windows on their own copy of the database, and the row they show.
@@ -84,7 +84,7 @@ struct Floor
 // found, every hit marked; the floor still shows every row, with no marks.
 void viewerNext(benchmark::State &state, bool withRepaint, const QString &term = {})
 {
-    auto program = std::make_shared<Program>();
+    auto program = std::make_shared<ShownProgram>();
     if (!term.isEmpty()) {
         store::searchPoems(program->list(), term);
         settle();
@@ -126,7 +126,7 @@ void viewerNext(benchmark::State &state, bool withRepaint, const QString &term =
 // From the poem before it, one Next onto the longest poem, repaint included.
 void longestPoem(benchmark::State &state)
 {
-    auto program = std::make_shared<Program>();
+    auto program = std::make_shared<ShownProgram>();
     auto floor = std::make_shared<Floor>();
     const bench::LongestPoem longest = bench::longestPoem(testsupport::shippedDatabasePath());
     bench::timeInTurns(state, {{"ours",

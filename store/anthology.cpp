@@ -21,17 +21,11 @@ QByteArray nativeFileName()
     return QFile::encodeName(Anthology::fileName());
 }
 
-bool fail(const StartupFailure &failure, const char *message)
-{
-    failure.showMessage(QString::fromUtf8(message));
-    failure.requestEnd();
-    return false;
-}
-
 } // namespace
 
-Anthology::Anthology(DatabaseSource source)
-    : m_source(source ? std::move(source) : DatabaseSource(embeddedDatabase))
+Anthology::Anthology(DatabaseSource source, Step afterWrite)
+    : m_source(source ? std::move(source) : DatabaseSource(embeddedDatabase)),
+      m_afterWrite(std::move(afterWrite))
 {
     m_poems.setConnection(&m_connection);
     m_poems.setStatement(browseStatement());
@@ -44,36 +38,35 @@ Anthology::~Anthology()
     m_connection.close();
 }
 
-bool Anthology::open(QString &startDir, const StartupFailure &failure)
+OpenFailure Anthology::open()
 {
     m_dir = platform::StartDirectory::current();
-    startDir = m_dir.text();
 
     std::optional<QByteArrayView> database = m_source();
     if (!database)
-        return fail(failure, "Hiba történt - 1 !");
+        return OpenFailure::NoEmbeddedDatabase;
 
     std::optional<platform::WorkingCopyFile> file =
         platform::WorkingCopyFile::write(m_dir, nativeFileName(), *database);
     database.reset();
     if (!file)
-        return fail(failure, "Hiba történt - 2 !");
+        return OpenFailure::WorkingCopyNotWritten;
     m_file = std::move(*file);
-    if (afterWrite)
-        afterWrite();
+    if (m_afterWrite)
+        m_afterWrite();
 
     if (!platform::regularFileExists(m_dir, nativeFileName()))
-        return fail(failure, "Nem található az adatállomány !");
+        return OpenFailure::WorkingCopyMissing;
 
     if (!connect())
-        return fail(failure, "Adatállomány nem nyitható meg !");
+        return OpenFailure::NoConnection;
 
     try {
         m_poems.open();
     } catch (const EngineError &) {
-        return fail(failure, "Lekérdezés nem hajtható végre !");
+        return OpenFailure::BrowseFailed;
     }
-    return true;
+    return OpenFailure::None;
 }
 
 // The engine opens the file by its path, which someone may have pointed at another file
@@ -93,7 +86,7 @@ bool Anthology::connect()
     return false;
 }
 
-void Anthology::close(const QString &)
+void Anthology::close()
 {
     m_poems.close();
     m_connection.close();

@@ -14,12 +14,14 @@
 
 namespace store {
 
-// What start-up tells the user when one of its steps fails, and how it asks the program to
-// end; the store itself shows nothing.
-struct StartupFailure
-{
-    std::function<void(const QString &message)> showMessage;
-    std::function<void()> requestEnd;
+// The step of opening the anthology that failed; the store itself shows nothing.
+enum class OpenFailure {
+    None,
+    NoEmbeddedDatabase,    // the program's embedded database cannot be found
+    WorkingCopyNotWritten, // the file cannot be created or written, or is another's
+    WorkingCopyMissing,    // no file at the working copy's name after writing
+    NoConnection,          // the engine cannot open the very file that was written
+    BrowseFailed,          // the statement that lists every poem cannot be run
 };
 
 // The anthology as the program runs it: the working copy written out from the embedded
@@ -28,36 +30,37 @@ class Anthology
 {
 public:
     using DatabaseSource = std::function<std::optional<QByteArrayView>()>;
+    using Step = std::function<void()>;
 
-    // By default the database is the program's embedded item "Resource_1".
-    explicit Anthology(DatabaseSource source = {});
+    // By default the database is the program's embedded item "Resource_1". afterWrite, where
+    // given, runs right after the working copy has been written (tests disturb the file there).
+    explicit Anthology(DatabaseSource source = {}, Step afterWrite = {});
     ~Anthology();
     Anthology(const Anthology &) = delete;
     Anthology &operator=(const Anthology &) = delete;
 
     static QString fileName() { return QStringLiteral("Tarnivel.db"); }
 
-    // Captures the start directory (its text goes to startDir), writes the working copy
-    // there, connects to that very file and opens the list on every poem. On a failed step
-    // shows that step's one message, requests the end of the program and returns false; no
-    // later step runs.
-    bool open(QString &startDir, const StartupFailure &failure);
+    // Captures the start directory, writes the working copy there, connects to that very
+    // file and opens the list on every poem. Yields the step that failed; no later step runs.
+    OpenFailure open();
 
     // Closes the list, then the connection, then deletes the working copy if the name in
     // the start directory still names it. The directory is the one captured by open(), held
-    // as the system gave it; startDir is only its text and is not looked up again.
-    void close(const QString &startDir);
+    // as the system gave it, not looked up again by its name.
+    void close();
+
+    // The start directory's text, as captured by open().
+    QString startDirectory() const { return m_dir.text(); }
 
     PoemList &poems() { return m_poems; }
     Connection &connection() { return m_connection; }
-
-    // Runs right after the working copy has been written; lets tests disturb the file.
-    std::function<void()> afterWrite;
 
 private:
     bool connect();
 
     DatabaseSource m_source;
+    Step m_afterWrite;
     platform::StartDirectory m_dir;
     platform::WorkingCopyFile m_file;
     Connection m_connection;

@@ -1,6 +1,7 @@
 // The poem list grid as a keyboard user meets it: the row keys step the list by its own rules,
 // and the current cell is highlighted only while the grid has the focus.
 
+#include "app/program.h"
 #include "ui/main/tform1.h"
 #include "ui/viewer/dbnavigator.h"
 #include "ui/viewer/tform2.h"
@@ -39,8 +40,9 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previousDir;
-    std::unique_ptr<TForm1> m_form1;
-    std::unique_ptr<TForm2> m_form2;
+    std::unique_ptr<Program> m_program;
+    TForm1 *m_form1 = nullptr;
+    TForm2 *m_form2 = nullptr;
 };
 
 void GridKeysTest::init()
@@ -49,22 +51,23 @@ void GridKeysTest::init()
     QVERIFY(m_dir->isValid());
     m_previousDir = QDir::currentPath();
     QDir::setCurrent(m_dir->path());
-    m_form1 = std::make_unique<TForm1>();
-    m_form2 = std::make_unique<TForm2>(m_form1->DataSource1(), m_form1.get());
-    m_form1->setViewer(m_form2.get());
+    m_program = std::make_unique<Program>();
+    m_form1 = &m_program->form1();
+    m_form2 = &m_program->form2();
     m_form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form1.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form1));
     m_form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_form1));
     grid()->setFocus();
     QTRY_VERIFY(grid()->hasFocus());
-    QVERIFY(m_form1->DataSource1()->poemCount() > 60);
+    QVERIFY(m_form1->DataSource1().poemCount() > 60);
 }
 
 void GridKeysTest::cleanup()
 {
-    m_form2.reset();
-    m_form1.reset();
+    m_program.reset();
+    m_form1 = nullptr;
+    m_form2 = nullptr;
     QDir::setCurrent(m_previousDir);
     m_dir.reset();
 }
@@ -94,7 +97,7 @@ void GridKeysTest::keysStepTheList()
     QFETCH(int, row);
     QFETCH(bool, atStart);
     QFETCH(bool, atEnd);
-    store::PoemList *list = m_form1->DataSource1();
+    store::PoemList *list = &m_form1->DataSource1();
     const int count = int(list->poemCount());
     const int page = grid()->viewport()->height() / grid()->verticalHeader()->defaultSectionSize();
     for (const QString &key : keys.split(QLatin1Char(' '))) {

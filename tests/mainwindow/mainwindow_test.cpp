@@ -1,9 +1,12 @@
 #include "modalanswer.h"
 
+#include "app/program.h"
+#include "tests/store/fixture.h"
 #include "ui/main/tform1.h"
 #include "ui/viewer/tform2.h"
 
 #include "platform/apptitle.h"
+#include "platform/embeddeditem.h"
 #include "platform/datetimetext.h"
 #include "platform/readablecolour.h"
 #include "store/poemlist.h"
@@ -54,6 +57,7 @@ private Q_SLOTS:
     void exitCommand_data();
     void exitCommand();
     void showCountsPoems();
+    void startupFailureEndsProgram_data();
     void startupFailureEndsProgram();
     void paletteColours_data();
     void paletteColours();
@@ -66,8 +70,9 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previousDir;
-    std::unique_ptr<TForm1> m_form1;
-    std::unique_ptr<TForm2> m_form2;
+    std::unique_ptr<Program> m_program;
+    TForm1 *m_form1 = nullptr;
+    TForm2 *m_form2 = nullptr;
 };
 
 void MainWindowTest::init()
@@ -89,19 +94,20 @@ int MainWindowTest::pendingExitCode()
 void MainWindowTest::cleanup()
 {
     pendingExitCode();
-    m_form2.reset();
-    m_form1.reset();
+    m_program.reset();
+    m_form1 = nullptr;
+    m_form2 = nullptr;
     QDir::setCurrent(m_previousDir);
     m_dir.reset();
 }
 
 void MainWindowTest::start()
 {
-    m_form1 = std::make_unique<TForm1>();
-    m_form2 = std::make_unique<TForm2>(m_form1->DataSource1(), m_form1.get());
-    m_form1->setViewer(m_form2.get());
+    m_program = std::make_unique<Program>();
+    m_form1 = &m_program->form1();
+    m_form2 = &m_program->form2();
     m_form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form1.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form1));
 }
 
 QLabel *MainWindowTest::panel(int index) const
@@ -152,7 +158,7 @@ void MainWindowTest::gridColumns()
     QVERIFY(grid->toolTip().isEmpty());
     QCOMPARE(grid->statusTip(), QStringLiteral("Dupla klikk: aktuális tétel megtekintése."));
 
-    store::PoemList *list = m_form1->DataSource1();
+    store::PoemList *list = &m_form1->DataSource1();
     const QModelIndex first = grid->model()->index(0, 0);
     QCOMPARE(first.data().toString(), list->title(0));
     QCOMPARE(grid->model()->index(0, 1).data().toString(), list->date(0));
@@ -232,7 +238,7 @@ void MainWindowTest::pageChangeMovesFocusIntoPage()
 void MainWindowTest::gridFollowsListAndMovesIt()
 {
     start();
-    store::PoemList *list = m_form1->DataSource1();
+    store::PoemList *list = &m_form1->DataSource1();
     auto *grid = m_form1->findChild<QTableView *>(QStringLiteral("DBGrid1"));
     if (list->rowCount() < 2)
         QSKIP("needs at least two poems");
@@ -275,7 +281,7 @@ void MainWindowTest::doubleClickTargets()
     QFETCH(bool, opens);
     QFETCH(int, currentAfter);
     start();
-    store::PoemList *list = m_form1->DataSource1();
+    store::PoemList *list = &m_form1->DataSource1();
     if (list->rowCount() < 2)
         QSKIP("needs at least two poems");
     auto *grid = m_form1->findChild<QTableView *>(QStringLiteral("DBGrid1"));
@@ -296,7 +302,7 @@ void MainWindowTest::doubleClickTargets()
     QTimer closer;
     closer.setInterval(10);
     connect(&closer, &QTimer::timeout, this, [&] {
-        if (QApplication::activeModalWidget() == m_form2.get()) {
+        if (QApplication::activeModalWidget() == m_form2) {
             opened = true;
             shownRow = list->currentRow();
             m_form2->close();
@@ -398,7 +404,7 @@ void MainWindowTest::closeWindow()
     QCOMPARE(box.icon(), QMessageBox::NoIcon);
     QCOMPARE(m_form1->isVisible(), !closes);
     QCOMPARE(QFileInfo::exists(workingCopy()), !closes);
-    QCOMPARE(m_form1->DataSource1()->isOpen(), !closes);
+    QCOMPARE(m_form1->DataSource1().isOpen(), !closes);
     QCOMPARE(panel(0)->text(), closes ? QString() : QStringLiteral("Program használatásan befejezése ?"));
     QCOMPARE(pendingExitCode(), closes ? 0 : -1);
 }
@@ -418,7 +424,7 @@ void MainWindowTest::exitCommand()
     QCOMPARE(box.boxes(), 1); // never a second question
     QCOMPARE(panel(0)->text(), QString());
     QCOMPARE(QFileInfo::exists(workingCopy()), !closes);
-    QCOMPARE(m_form1->DataSource1()->isOpen(), !closes);
+    QCOMPARE(m_form1->DataSource1().isOpen(), !closes);
     QCOMPARE(pendingExitCode(), closes ? 0 : -1);
     QCOMPARE(box.boxes(), 1);
 }
@@ -428,19 +434,55 @@ void MainWindowTest::showCountsPoems()
     start();
     auto *count = m_form1->findChild<QLabel *>(QStringLiteral("Label12"));
     auto *edit = m_form1->findChild<QLineEdit *>(QStringLiteral("Edit1"));
-    QCOMPARE(count->text(), QString::number(m_form1->DataSource1()->poemCount()));
-    QVERIFY(m_form1->DataSource1()->poemCount() > 0);
+    QCOMPARE(count->text(), QString::number(m_form1->DataSource1().poemCount()));
+    QVERIFY(m_form1->DataSource1().poemCount() > 0);
     QCOMPARE(edit->text(), QString());
 }
 
+void MainWindowTest::startupFailureEndsProgram_data()
+{
+    QTest::addColumn<QString>("disturbance");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no embedded database") << "no database" << "Hiba történt - 1 !";
+    QTest::newRow("a directory of that name") << "directory" << "Hiba történt - 2 !";
+    QTest::newRow("file gone after writing") << "vanishes" << "Nem található az adatállomány !";
+    QTest::newRow("not a database") << "not a database" << "Adatállomány nem nyitható meg !";
+    QTest::newRow("no poem table") << "no poem table" << "Lekérdezés nem hajtható végre !";
+}
+
+// Each failing step of start-up shows its one message, never opens the window for use and
+// ends the program with status 1.
 void MainWindowTest::startupFailureEndsProgram()
 {
-    QVERIFY(QDir::current().mkdir(QStringLiteral("Tarnivel.db")));
+    QFETCH(QString, disturbance);
+    QFETCH(QString, message);
+    QByteArray bytes = disturbance == QLatin1String("not a database")
+                           ? QByteArray("These bytes are no database at all.\n").repeated(200)
+                           : QByteArray();
+    if (disturbance == QLatin1String("no poem table")) {
+        const QString path = m_dir->filePath(QStringLiteral("empty.db"));
+        QVERIFY(storetest::writeAnthologyFile(path, {}, false).isEmpty());
+        bytes = storetest::readFile(path);
+    }
+    if (disturbance == QLatin1String("directory"))
+        QVERIFY(QDir::current().mkdir(QStringLiteral("Tarnivel.db")));
+    const auto source = [&]() -> std::optional<QByteArrayView> {
+        if (disturbance == QLatin1String("no database"))
+            return std::nullopt;
+        if (!bytes.isEmpty())
+            return QByteArrayView(bytes);
+        return platform::embeddedItem(QStringLiteral("Resource_1"));
+    };
+    const auto afterWrite = [&] {
+        if (disturbance == QLatin1String("vanishes"))
+            QFile::remove(workingCopy());
+    };
     ModalAnswer box{QMessageBox::Ok};
-    m_form1 = std::make_unique<TForm1>();
+    m_program = std::make_unique<Program>(source, afterWrite);
+    m_form1 = &m_program->form1();
     m_form1->show();
     QCOMPARE(box.boxes(), 1);
-    QCOMPARE(box.text(), QStringLiteral("Hiba történt - 2 !"));
+    QCOMPARE(box.text(), message);
     QCOMPARE(box.caption(), platform::applicationTitle());
     QCOMPARE(box.icon(), QMessageBox::NoIcon);
     QVERIFY(m_form1->startupFailed());

@@ -222,7 +222,7 @@ void SearchPageTest::search()
     QCOMPARE(m_window->currentPage(), 0);
     QCOMPARE(gridRows(), expected);
     QCOMPARE(edit()->text(), term);
-    QCOMPARE(m_window->form().DataSource1()->currentRow(), expected ? 0 : -1);
+    QCOMPARE(m_window->form().DataSource1().currentRow(), expected ? 0 : -1);
 }
 
 void SearchPageTest::resetShowsAllAndEmptiesTerm()
@@ -240,7 +240,7 @@ void SearchPageTest::resetShowsAllAndEmptiesTerm()
     QCOMPARE(gridDescription(), m_allPoems + QStringLiteral(" vers"));
     QCOMPARE(m_window->currentPage(), 0);
     QCOMPARE(gridRows(), int(m_poems.size()));
-    QCOMPARE(m_window->form().DataSource1()->currentRow(), 0);
+    QCOMPARE(m_window->form().DataSource1().currentRow(), 0);
 }
 
 void SearchPageTest::enterInTextBoxStartsNothing()
@@ -249,7 +249,7 @@ void SearchPageTest::enterInTextBoxStartsNothing()
     m_window->pages()->setCurrentIndex(1);
     edit()->setFocus();
     QTest::keyClicks(edit(), absentTerm);
-    QSignalSpy statements(m_window->form().DataSource1(), &store::PoemList::statementStarted);
+    QSignalSpy statements(&m_window->form().DataSource1(), &store::PoemList::statementStarted);
     QTest::keyClick(edit(), Qt::Key_Return);
     QTest::keyClick(edit(), Qt::Key_Enter);
     QTest::qWait(20);
@@ -482,7 +482,7 @@ void SearchPageTest::pictures()
 void SearchPageTest::waitPointerDuringStatements()
 {
     QList<platform::ScreenCursor> seen;
-    connect(m_window->form().DataSource1(), &store::PoemList::statementStarted, this,
+    connect(&m_window->form().DataSource1(), &store::PoemList::statementStarted, this,
             [&seen] { seen << platform::screenCursor(); });
     m_window->pages()->setCurrentIndex(1);
     edit()->setText(firstTitle());
@@ -503,7 +503,7 @@ void SearchPageTest::waitPointerDuringStatements()
 void SearchPageTest::waitPointerForEveryRead()
 {
     using platform::ScreenCursor;
-    store::PoemList *list = m_window->form().DataSource1();
+    store::PoemList *list = &m_window->form().DataSource1();
     QTRY_COMPARE(platform::screenCursor(), ScreenCursor::Default);
 
     QVERIFY(list->canFetchMore());
@@ -605,7 +605,7 @@ void SearchPageTest::screenReaderTableReachesTheEnd()
     // Orca reads a table's name, not its description, as the focus comes in.
     QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Versek listája, %1 vers").arg(expected));
     QVERIFY(grid->tableInterface()->rowCount() <= expected);
-    m_window->form().DataSource1()->last();
+    m_window->form().DataSource1().last();
     QCOMPARE(grid->tableInterface()->rowCount(), expected);
     QCOMPARE(grid->tableInterface()->columnCount(), 2);
 }

@@ -1,6 +1,6 @@
 #include "shownmainwindow.h"
 
-#include "ui/main/tform1.h"
+#include "app/program.h"
 
 #include <QCursor>
 #include <QDir>
@@ -16,10 +16,15 @@ ShownMainWindow::ShownMainWindow() : m_previousDir(QDir::currentPath())
     // The pointer starts away from the window, so that no control of it is under the pointer
     // left behind by an earlier window.
     QCursor::setPos(-1000, -1000);
-    m_form = std::make_unique<TForm1>();
-    m_form->show();
-    m_pages = m_form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
-    m_started = !m_form->startupFailed() && m_pages && QTest::qWaitForWindowExposed(m_form.get());
+    m_program = std::make_unique<Program>();
+    form().show();
+    m_pages = form().findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    m_started = !form().startupFailed() && m_pages && QTest::qWaitForWindowExposed(&form());
+}
+
+TForm1 &ShownMainWindow::form()
+{
+    return m_program->form1();
 }
 
 int ShownMainWindow::currentPage() const
@@ -29,7 +34,7 @@ int ShownMainWindow::currentPage() const
 
 ShownMainWindow::~ShownMainWindow()
 {
-    m_form.reset();
+    m_program.reset();
     QDir::setCurrent(m_previousDir);
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class Program;
 class TForm1;
 class QTabWidget;
 
@@ -22,14 +23,14 @@ public:
 
     // False when the window could not be started or exposed.
     bool started() const { return m_started; }
-    TForm1 &form() { return *m_form; }
+    TForm1 &form();
     QTabWidget *pages() const { return m_pages; }
     int currentPage() const;
 
 private:
     QTemporaryDir m_dir;
     QString m_previousDir;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<Program> m_program;
     QTabWidget *m_pages = nullptr;
     bool m_started = false;
 };

@@ -2,6 +2,7 @@
 
 #include "store/anthology.h"
 #include "store/poemqueries.h"
+#include "ui/main/startupmessages.h"
 
 #include "platform/embeddeditem.h"
 
@@ -37,10 +38,15 @@ struct Outcome
     bool opened = false;
     QStringList events;
 
-    store::StartupFailure failure()
+    // Opens the anthology; a failed step is told by the main window's message for it, and
+    // the program is then asked to end.
+    bool open(store::Anthology &anthology)
     {
-        return {[this](const QString &message) { events.append(message); },
-                [this] { events.append(u"end"_s); }};
+        const store::OpenFailure failure = anthology.open();
+        opened = failure == store::OpenFailure::None;
+        if (!opened)
+            events << startupMessage(failure) << u"end"_s;
+        return opened;
     }
 };
 
@@ -310,20 +316,20 @@ void AnthologyTest::startupFailure()
         break;
     }
 
-    store::Anthology anthology([&]() -> std::optional<QByteArrayView> {
-        if (disturbance == Disturbance::MissingResource)
-            return std::nullopt;
-        return QByteArrayView(bytes);
-    });
     bool wrote = false;
-    anthology.afterWrite = [&] {
-        wrote = true;
-        if (disturbance == Disturbance::FileVanishes)
-            QFile::remove(workingCopy());
-    };
-    QString startDir;
+    store::Anthology anthology(
+        [&]() -> std::optional<QByteArrayView> {
+            if (disturbance == Disturbance::MissingResource)
+                return std::nullopt;
+            return QByteArrayView(bytes);
+        },
+        [&] {
+            wrote = true;
+            if (disturbance == Disturbance::FileVanishes)
+                QFile::remove(workingCopy());
+        });
     Outcome outcome;
-    outcome.opened = anthology.open(startDir, outcome.failure());
+    outcome.open(anthology);
 
     QVERIFY(!outcome.opened);
     QCOMPARE(outcome.events, QStringList({message, u"end"_s}));
@@ -447,14 +453,12 @@ void AnthologyTest::hostileStartDirectory()
     QCOMPARE(::chdir(startIn.constData()), 0);
     const storetest::TreeContents before = storetest::treeContents(root);
 
-    store::Anthology anthology;
-    anthology.afterWrite = [&] {
+    store::Anthology anthology({}, [&] {
         if (hostile == Hostile::SwappedBeforeConnecting)
             QCOMPARE(std::rename(impostorPath.constData(), copy.constData()), 0);
-    };
-    QString startDir;
+    });
     Outcome outcome;
-    outcome.opened = anthology.open(startDir, outcome.failure());
+    outcome.open(anthology);
 
     storetest::TreeContents expected = before;
     if (!message.isEmpty()) {
@@ -472,7 +476,7 @@ void AnthologyTest::hostileStartDirectory()
 
     QVERIFY(outcome.opened);
     QVERIFY(outcome.events.isEmpty());
-    QCOMPARE(startDir, QFile::decodeName(startIn));
+    QCOMPARE(anthology.startDirectory(), QFile::decodeName(startIn));
     const QByteArray copyName = startIn.mid(root.size() + 1) + "/Tarnivel.db";
     expected[startIn == root ? QByteArray("Tarnivel.db") : copyName] = database;
     QVERIFY2(storetest::treeContents(root) == expected,
@@ -486,7 +490,7 @@ void AnthologyTest::hostileStartDirectory()
     } else {
         expected = before;
     }
-    anthology.close(startDir);
+    anthology.close();
     QVERIFY(!anthology.connection().isOpen());
     QVERIFY2(storetest::treeContents(root) == expected,
                  qPrintable(differences(storetest::treeContents(root), expected)));
@@ -499,9 +503,8 @@ void AnthologyTest::unwritableStartDirectory()
     if (::geteuid() != 0) {
         QCOMPARE(::chmod(dir.constData(), 0555), 0);
         store::Anthology anthology;
-        QString startDir;
         Outcome outcome;
-        outcome.opened = anthology.open(startDir, outcome.failure());
+        outcome.open(anthology);
         ::chmod(dir.constData(), 0755);
         QVERIFY(!outcome.opened);
         QCOMPARE(outcome.events, QStringList({u"Hiba történt - 2 !"_s, u"end"_s}));
@@ -524,9 +527,8 @@ void AnthologyTest::unwritableStartDirectory()
             report = "skip:the directory is writable even without privileges";
         } else {
             store::Anthology anthology;
-            QString startDir;
             Outcome outcome;
-            outcome.opened = anthology.open(startDir, outcome.failure());
+            outcome.open(anthology);
             report =
                 (outcome.opened ? "opened\n" : "failed\n") + outcome.events.join(u'\n').toUtf8();
         }
@@ -556,19 +558,17 @@ void AnthologyTest::unwritableStartDirectory()
 void AnthologyTest::secondCopyInSameDirectory()
 {
     store::Anthology first;
-    QString firstDir;
     Outcome firstOutcome;
-    QVERIFY(first.open(firstDir, firstOutcome.failure()));
+    QVERIFY(firstOutcome.open(first));
     const qint64 startupCount = first.poems().poemCount();
 
     const QByteArray otherBytes = databaseWithoutPoems();
     QVERIFY(!otherBytes.isEmpty());
-    store::Anthology second([&] { return std::optional<QByteArrayView>(otherBytes); });
     bool wrote = false;
-    second.afterWrite = [&] { wrote = true; };
-    QString secondDir;
+    store::Anthology second([&] { return std::optional<QByteArrayView>(otherBytes); },
+                            [&] { wrote = true; });
     Outcome secondOutcome;
-    QVERIFY(!second.open(secondDir, secondOutcome.failure()));
+    QVERIFY(!secondOutcome.open(second));
     QCOMPARE(secondOutcome.events, QStringList({u"Hiba történt - 2 !"_s, u"end"_s}));
     QVERIFY(!wrote);
     QVERIFY(!second.connection().isOpen());
@@ -579,7 +579,7 @@ void AnthologyTest::secondCopyInSameDirectory()
     store::showAllPoems(first.poems());
     QCOMPARE(first.poems().poemCount(), startupCount);
 
-    first.close(firstDir);
+    first.close();
     QVERIFY(entries().isEmpty());
 }
 
@@ -591,11 +591,11 @@ void AnthologyTest::normalRun()
     QVERIFY(storetest::writeFile(workingCopy(), QByteArray(database.size() + 5000, 'x')));
 
     store::Anthology anthology;
-    QString startDir;
     Outcome outcome;
-    QVERIFY(anthology.open(startDir, outcome.failure()));
+    QVERIFY(outcome.open(anthology));
     QVERIFY(outcome.events.isEmpty());
-    QCOMPARE(QFileInfo(startDir).canonicalFilePath(), QFileInfo(m_dir->path()).canonicalFilePath());
+    QCOMPARE(QFileInfo(anthology.startDirectory()).canonicalFilePath(),
+             QFileInfo(m_dir->path()).canonicalFilePath());
     QVERIFY(storetest::readFile(workingCopy()) == database);
 
     sqlite3 *db = anthology.connection().handle();
@@ -626,7 +626,7 @@ void AnthologyTest::normalRun()
             fileThereWhenListClosed.append(QFileInfo::exists(workingCopy()) &&
                                            anthology.connection().isOpen());
     });
-    anthology.close(startDir);
+    anthology.close();
     QCOMPARE(fileThereWhenListClosed, QList<bool>{true});
     QVERIFY(!anthology.connection().isOpen());
     QVERIFY(!list.isOpen());
@@ -638,12 +638,11 @@ void AnthologyTest::normalRun()
 void AnthologyTest::closeAfterFileVanished()
 {
     store::Anthology anthology;
-    QString startDir;
     Outcome outcome;
-    QVERIFY(anthology.open(startDir, outcome.failure()));
+    QVERIFY(outcome.open(anthology));
     QVERIFY(QFile::remove(workingCopy()));
 
-    anthology.close(startDir);
+    anthology.close();
     QVERIFY(outcome.events.isEmpty());
     QVERIFY(!anthology.connection().isOpen());
     QVERIFY(!anthology.poems().isOpen());

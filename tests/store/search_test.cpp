@@ -76,7 +76,6 @@ private:
     {
         QTemporaryDir dir;
         std::unique_ptr<store::Anthology> anthology;
-        QString startDir;
         std::vector<StoredRow> rows;
         QList<qint64> startupIds;
         qint64 startupCount = 0;
@@ -114,11 +113,11 @@ std::vector<StoredRow> SearchTest::openSource(Source &source,
         QTest::qFail("no directory to start in", __FILE__, __LINE__);
         return {};
     }
-    QStringList messages;
     source.anthology = std::make_unique<store::Anthology>(std::move(database));
-    if (!source.anthology->open(
-            source.startDir, {[&](const QString &message) { messages.append(message); }, [] {}})) {
-        QTest::qFail(qPrintable(u"start-up failed: "_s + messages.join(u' ')), __FILE__, __LINE__);
+    if (const store::OpenFailure failure = source.anthology->open();
+        failure != store::OpenFailure::None) {
+        QTest::qFail(qPrintable(u"start-up failed at step "_s + QString::number(int(failure))),
+                     __FILE__, __LINE__);
         return {};
     }
     source.startupIds = storetest::allIds(source.anthology->poems());
@@ -151,7 +150,7 @@ void SearchTest::cleanupTestCase()
 {
     for (Source *source : {&m_fixture, &m_shipped}) {
         if (source->anthology)
-            source->anthology->close(source->startDir);
+            source->anthology->close();
     }
 }
 

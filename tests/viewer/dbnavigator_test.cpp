@@ -130,7 +130,7 @@ void DBNavigatorTest::statesFollowTheList()
     viewertest::FixtureAnthology anthology(storetest::numberedRows(rows));
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     store::PoemList &list = anthology.poems();
-    TForm2 viewer(&list);
+    TForm2 viewer(list);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
 
@@ -163,7 +163,7 @@ void DBNavigatorTest::keysFollowTheButtons()
     viewertest::FixtureAnthology anthology(storetest::numberedRows(rows));
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     store::PoemList &list = anthology.poems();
-    TForm2 viewer(&list);
+    TForm2 viewer(list);
     viewer.show();
     viewer.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&viewer));
@@ -211,7 +211,7 @@ void DBNavigatorTest::holdingRepeats()
     viewertest::FixtureAnthology anthology(storetest::numberedRows(60));
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     store::PoemList &list = anthology.poems();
-    TForm2 viewer(&list);
+    TForm2 viewer(list);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     list.moveTo(startRow);
@@ -244,7 +244,7 @@ void DBNavigatorTest::repeatStopsWhenDisabled()
     viewertest::FixtureAnthology anthology(storetest::numberedRows(3));
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     store::PoemList &list = anthology.poems();
-    TForm2 viewer(&list);
+    TForm2 viewer(list);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     QToolButton *next = viewer.DBNavigator1->button(DBNavigator::Next);
@@ -297,7 +297,8 @@ void DBNavigatorTest::hints()
 
     QStringList routed;
     platform::HintRouter router([&routed](const QString &hint) { routed.append(hint); });
-    TForm2 viewer(nullptr);
+    store::PoemList closed;
+    TForm2 viewer(closed);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     auto *button = viewer.DBNavigator1->findChild<QToolButton *>(name);
@@ -321,7 +322,8 @@ void DBNavigatorTest::hints()
 
 void DBNavigatorTest::noOtherControlHasAHint()
 {
-    TForm2 viewer(nullptr);
+    store::PoemList closed;
+    TForm2 viewer(closed);
     const QList<QToolButton *> navigation = viewer.DBNavigator1->findChildren<QToolButton *>();
     QCOMPARE(navigation.size(), 4);
     for (QWidget *control : viewer.findChildren<QWidget *>()) {

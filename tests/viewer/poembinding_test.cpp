@@ -86,7 +86,7 @@ void PoemBindingTest::showsCurrentRow()
     const std::vector<FixtureRow> fixture = storetest::numberedRows(rows);
     viewertest::FixtureAnthology anthology(fixture);
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
-    TForm2 viewer(&anthology.poems());
+    TForm2 viewer(anthology.poems());
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
 
@@ -133,7 +133,7 @@ void PoemBindingTest::lineEnds()
 
     viewertest::FixtureAnthology anthology({{1, u"Cím"_s, u"Pest"_s, text}});
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
-    TForm2 viewer(&anthology.poems());
+    TForm2 viewer(anthology.poems());
     QCOMPARE(shownLines(viewer.Memo1), lines);
     if (!text.contains(u'\r'))
         QCOMPARE(viewer.Memo1->toPlainText(), text);
@@ -147,7 +147,7 @@ void PoemBindingTest::longestPoemWholeAndScrollable()
                                             {2, u"A leghosszabb"_s, u"Pest"_s, longest},
                                             {3, u"Utána"_s, u"Buda"_s, u"Még egy"_s}});
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
-    TForm2 viewer(&anthology.poems());
+    TForm2 viewer(anthology.poems());
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     click(viewer, DBNavigator::Next);
@@ -171,7 +171,7 @@ void PoemBindingTest::closedListEmptiesAll()
     viewertest::FixtureAnthology anthology(storetest::numberedRows(3));
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     store::PoemList &list = anthology.poems();
-    TForm2 viewer(&list);
+    TForm2 viewer(list);
     QCOMPARE(viewer.Label1->text(), u"VERS 1"_s);
 
     list.close();
@@ -199,7 +199,7 @@ void PoemBindingTest::followsWhileHidden()
     viewertest::FixtureAnthology anthology(storetest::numberedRows(12));
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     store::PoemList &list = anthology.poems();
-    TForm2 viewer(&list);
+    TForm2 viewer(list);
     QVERIFY(!viewer.isVisible());
 
     store::searchPoems(list, u"VERS 11"_s);
@@ -224,7 +224,7 @@ void PoemBindingTest::flagOnlyMoveKeepsReadersPlace()
     viewertest::FixtureAnthology anthology({{1, u"Első"_s, u"Pest"_s, poemOfLines(200, 20)},
                                             {2, u"Második"_s, u"Buda"_s, poemOfLines(150, 20)}});
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
-    TForm2 viewer(&anthology.poems());
+    TForm2 viewer(anthology.poems());
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
 

@@ -218,7 +218,7 @@ void PoemMarksTest::hitsMarkedByTheSearchRule()
     viewertest::FixtureAnthology anthology(
         {{1, u"Más"_s, u"Sehol"_s, u"Semmi"_s}, {2, title, date, text}});
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
-    TForm2 viewer(&anthology.poems());
+    TForm2 viewer(anthology.poems());
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     store::searchPoems(anthology.poems(), term);
@@ -234,7 +234,7 @@ void PoemMarksTest::resetClearsMarks()
 {
     viewertest::FixtureAnthology anthology({{1, u"A szél"_s, u"Pest"_s, u"Fúj a szél"_s}});
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
-    TForm2 viewer(&anthology.poems());
+    TForm2 viewer(anthology.poems());
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     auto *title = qobject_cast<MarkedLabel *>(viewer.Label1);
@@ -260,7 +260,7 @@ void PoemMarksTest::marksAreDrawingOnly()
     const QString text = u"Fúj a szél,\r\nfúj a SZÉL, szél"_s;
     viewertest::FixtureAnthology anthology({{1, u"A szél"_s, u"Pest, szél"_s, text}});
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
-    TForm2 viewer(&anthology.poems());
+    TForm2 viewer(anthology.poems());
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     const QString plain = viewer.Memo1->toPlainText();
@@ -315,7 +315,7 @@ void PoemMarksTest::firstHitScrolledIntoView()
     viewertest::FixtureAnthology anthology(
         {{1, u"Első"_s, u"Pest"_s, linesOf(80, u"%1. sor"_s)}, {2, u"Hosszú"_s, u"Pest"_s, text}});
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
-    TForm2 viewer(&anthology.poems());
+    TForm2 viewer(anthology.poems());
     if (shownBeforeSearch) {
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -346,7 +346,7 @@ void PoemMarksTest::longPoemMarkedWhereverScrolled()
     const QString text = linesOf(1500, u"%1. sor: a rigó fütyül, a rigó dalol"_s);
     viewertest::FixtureAnthology anthology({{1, u"Rigó"_s, u"Pest"_s, text}});
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
-    TForm2 viewer(&anthology.poems());
+    TForm2 viewer(anthology.poems());
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     store::searchPoems(anthology.poems(), u"rigó"_s);
@@ -381,7 +381,7 @@ void PoemMarksTest::continuationLinesIndented()
     const QString text = u"mm rövid sor\r\n"_s + longLine + u"\r\nmm utolsó sor"_s;
     viewertest::FixtureAnthology anthology({{1, u"Cím"_s, u"Pest"_s, text}});
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
-    TForm2 viewer(&anthology.poems());
+    TForm2 viewer(anthology.poems());
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     QPlainTextEdit *memo = viewer.Memo1;
@@ -438,7 +438,7 @@ void PoemMarksTest::marksReadableOnPalette()
     viewertest::FixtureAnthology anthology(
         {{1, u"A szél dala"_s, u"Pest, 1846. szél havában"_s, text}});
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
-    TForm2 viewer(&anthology.poems());
+    TForm2 viewer(anthology.poems());
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     store::searchPoems(anthology.poems(), u"szél"_s);

@@ -73,7 +73,8 @@ void TForm2Test::initTestCase()
 
 void TForm2Test::frame()
 {
-    TForm2 viewer(nullptr);
+    store::PoemList closed;
+    TForm2 viewer(closed);
     QCOMPARE(viewer.objectName(), u"Form2"_s);
     QCOMPARE(viewer.windowTitle(), u" Találat:"_s);
     QCOMPARE(viewer.minimumSize(), QSize(410, 512));
@@ -114,7 +115,8 @@ void TForm2Test::controls()
     QFETCH(QString, parent);
     QFETCH(QRect, geometry);
 
-    TForm2 viewer(nullptr);
+    store::PoemList closed;
+    TForm2 viewer(closed);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     QWidget *control = viewertest::viewerControl(viewer, name);
@@ -126,7 +128,8 @@ void TForm2Test::controls()
 
 void TForm2Test::fonts()
 {
-    TForm2 viewer(nullptr);
+    store::PoemList closed;
+    TForm2 viewer(closed);
     const auto check = [](const QFont &font, int pixels, bool bold, bool italic) {
         return font.pixelSize() == pixels && font.bold() == bold && font.italic() == italic;
     };
@@ -144,7 +147,7 @@ void TForm2Test::textBoxIsReadOnlyButSelectable()
     viewertest::FixtureAnthology anthology(
         {{1, u"Cím"_s, u"Pest"_s, u"első sor\r\nmásodik sor\r\nharmadik sor"_s}});
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
-    TForm2 viewer(&anthology.poems());
+    TForm2 viewer(anthology.poems());
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
 
@@ -186,7 +189,8 @@ void TForm2Test::textBoxIsReadOnlyButSelectable()
 // so its content sits 7 pixels in.
 void TForm2Test::panelBorders()
 {
-    TForm2 viewer(nullptr);
+    store::PoemList closed;
+    TForm2 viewer(closed);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     const QImage panel = viewer.Panel2->grab().toImage();
@@ -223,7 +227,8 @@ void TForm2Test::pictures()
     QFETCH(QString, caption);
     QFETCH(QRect, pictureBounds);
 
-    TForm2 viewer(nullptr);
+    store::PoemList closed;
+    TForm2 viewer(closed);
     auto *picture = qobject_cast<QPushButton *>(viewertest::viewerControl(viewer, button));
     QVERIFY(picture);
     QCOMPARE(picture->text(), caption);
@@ -282,7 +287,8 @@ void TForm2Test::labelsStayOneCentredLine()
     QFETCH(QString, text);
     QFETCH(bool, wider);
 
-    TForm2 viewer(nullptr);
+    store::PoemList closed;
+    TForm2 viewer(closed);
     auto *shown = qobject_cast<QLabel *>(viewertest::viewerControl(viewer, label));
     QVERIFY(shown);
     shown->setText(text);
@@ -310,7 +316,8 @@ void TForm2Test::firstShowingCentredThenKeptWhereLeft()
     QWidget owner;
     owner.setGeometry(0, 0, 150, 100);
     owner.show();
-    TForm2 viewer(nullptr, &owner);
+    store::PoemList closed;
+    TForm2 viewer(closed, &owner);
 
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -330,7 +337,8 @@ void TForm2Test::firstShowingCentredThenKeptWhereLeft()
 
 void TForm2Test::escapeDoesNothingAndCloseOnlyHides()
 {
-    auto *viewer = new TForm2(nullptr);
+    store::PoemList closed;
+    auto *viewer = new TForm2(closed);
     const QPointer<TForm2> alive(viewer);
     viewer->show();
     QVERIFY(QTest::qWaitForWindowExposed(viewer));

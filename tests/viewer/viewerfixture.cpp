@@ -25,12 +25,9 @@ FixtureAnthology::FixtureAnthology(const std::vector<storetest::FixtureRow> &row
     QFile::remove(source);
 
     const storetest::CurrentDirectory start(m_dir.path());
-    QString startDir;
-    const store::StartupFailure failure{[this](const QString &message) { m_error = message; },
-                                        [] {}};
     if (!start.entered())
         m_error = QStringLiteral("cannot enter %1").arg(m_dir.path());
-    else if (!m_anthology.open(startDir, failure) && m_error.isEmpty())
+    else if (m_anthology.open() != store::OpenFailure::None)
         m_error = QStringLiteral("the anthology did not open");
 }
 

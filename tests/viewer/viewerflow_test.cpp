@@ -1,5 +1,6 @@
 #include "viewerfixture.h"
 
+#include "app/program.h"
 #include "ui/main/tform1.h"
 #include "ui/viewer/dbnavigator.h"
 #include "ui/viewer/tform2.h"
@@ -47,7 +48,7 @@ private Q_SLOTS:
     void navigatorHintsReachMainPanel();
 
 private:
-    store::PoemList &list() { return *m_form1->DataSource1(); }
+    store::PoemList &list() { return m_program->form1().DataSource1(); }
     QTableView *grid() const { return m_form1->findChild<QTableView *>(u"DBGrid1"_s); }
     QPoint cellCentre(int row) const;
     // Double-clicks the given row of the grid (or, for -1, below its rows) and runs inspect
@@ -56,7 +57,8 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<storetest::CurrentDirectory> m_start;
-    std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<Program> m_program;
+    TForm1 *m_form1 = nullptr;
     TForm2 *m_form2 = nullptr;
 };
 
@@ -70,18 +72,19 @@ void ViewerFlowTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_start = std::make_unique<storetest::CurrentDirectory>(m_dir->path());
     QVERIFY(m_start->entered());
-    m_form1 = std::make_unique<TForm1>();
-    m_form2 = new TForm2(m_form1->DataSource1(), m_form1.get());
-    m_form1->setViewer(m_form2);
+    m_program = std::make_unique<Program>();
+    m_form1 = &m_program->form1();
+    m_form2 = &m_program->form2();
     m_form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form1.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form1));
     QVERIFY(!m_form1->startupFailed());
     QVERIFY2(list().rowCount() >= 2, "the shipped anthology has at least two poems");
 }
 
 void ViewerFlowTest::cleanup()
 {
-    m_form1.reset(); // the viewer goes with it
+    m_program.reset();
+    m_form1 = nullptr;
     m_form2 = nullptr;
     m_start.reset();
     m_dir.reset();
@@ -226,7 +229,7 @@ void ViewerFlowTest::enterOnGridOpensViewer()
     QFETCH(bool, opens);
 
     m_form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_form1));
     grid()->setFocus();
     QTRY_VERIFY(grid()->hasFocus());
     grid()->setCurrentIndex(grid()->model()->index(1, 1));
@@ -258,7 +261,7 @@ void ViewerFlowTest::enterOnGridOpensViewer()
 void ViewerFlowTest::keysStepThroughPoems()
 {
     m_form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_form1));
     grid()->setFocus();
     QTRY_VERIFY(grid()->hasFocus());
 

@@ -24,9 +24,6 @@ void TForm1::createListPage()
 
 void TForm1::DBGrid1DblClick()
 {
-    if (!Form2)
-        return;
-    Form2->BitBtn1->setEnabled(false);
-    Form2->BitBtn2->setEnabled(false);
-    Form2->exec();
+    if (Form2)
+        Form2->exec();
 }

@@ -3,6 +3,7 @@
 #include "dbgrid.h"
 #include "linklabel.h"
 #include "poemtablemodel.h"
+#include "startupmessages.h"
 #include "ui/viewer/tform2.h"
 
 #include "platform/accesskeys.h"
@@ -16,6 +17,8 @@
 #include "platform/pagecontrol.h"
 #include "platform/screencursor.h"
 #include "platform/terminate.h"
+#include "store/anthology.h"
+#include "store/poemlist.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -38,8 +41,8 @@ constexpr int statusBarHeight = 19;
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
-    : QMainWindow(parent), FDConnection1(m_anthology.connection()), FDQuery1(m_anthology.poems())
+TForm1::TForm1(store::Anthology &anthology, QWidget *parent)
+    : QMainWindow(parent), m_anthology(anthology), FDQuery1(anthology.poems())
 {
     setObjectName(QStringLiteral("Form1"));
     FDQuery1.setObjectName(QStringLiteral("FDQuery1"));
@@ -63,17 +66,9 @@ TForm1::TForm1(QWidget *parent)
     Timer1->setInterval(1000);
     platform::connectGuarded(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
-
-    FormCreate();
 }
 
-TForm1::~TForm1()
-{
-    // The grid reads the poem list, which goes with the anthology before the window's
-    // children would: take the grid and its model down first.
-    delete takeCentralWidget();
-    delete m_gridModel;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::createFrame()
 {
@@ -198,8 +193,6 @@ void TForm1::placeCentred(std::optional<QMargins> frame)
     move(platform::centredClientPosition(size(), QMargins(), area));
 }
 
-void TForm1::FormCreate() {}
-
 void TForm1::FormShow()
 {
     OpenAnthology();
@@ -211,18 +204,19 @@ void TForm1::FormShow()
 
 bool TForm1::OpenAnthology()
 {
-    const store::StartupFailure failure{
-        [](const QString &message) { platform::showPlainMessage(message); },
-        [this] {
-            m_startupFailed = true;
-            platform::requestTerminate(1);
-        }};
-    return m_anthology.open(v_prdir, failure);
+    const store::OpenFailure failure = m_anthology.open();
+    v_prdir = m_anthology.startDirectory();
+    if (failure == store::OpenFailure::None)
+        return true;
+    platform::showPlainMessage(startupMessage(failure));
+    m_startupFailed = true;
+    platform::requestTerminate(1);
+    return false;
 }
 
 void TForm1::CloseAnthology()
 {
-    m_anthology.close(v_prdir);
+    m_anthology.close();
 }
 
 QMessageBox::StandardButton TForm1::ConfirmExit()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "store/anthology.h"
-
 #include <QDateTime>
 #include <QMargins>
 #include <QMainWindow>
@@ -26,26 +24,31 @@ class DatabaseWaitPointer;
 class HintRouter;
 } // namespace platform
 
+namespace store {
+class Anthology;
+class PoemList;
+} // namespace store
+
 class DBGrid;
 class LinkLabel;
 class PoemTableModel;
 class TForm2;
 
 // The main window: the page control with the poem list, the search page and the About page,
-// the menu, and the status bar with the hint panel and the clock. It owns the anthology and
-// its one poem list.
+// the menu, and the status bar with the hint panel and the clock. It shows the anthology it is
+// given, which outlives it, and opens and closes it at the start and the end of the program.
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    explicit TForm1(store::Anthology &anthology, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The viewer window, created after this one; the grid's double click shows it.
-    void setViewer(TForm2 *viewer) { Form2 = viewer; }
+    void setViewer(TForm2 &viewer) { Form2 = &viewer; }
 
-    store::PoemList *DataSource1() { return &FDQuery1; }
+    store::PoemList &DataSource1() { return FDQuery1; }
     bool startupFailed() const { return m_startupFailed; }
 
     // The clock's source of the current moment; tests put a fixed one in.
@@ -74,7 +77,6 @@ private:
     void CloseAnthology();
     QMessageBox::StandardButton ConfirmExit();
 
-    void FormCreate();
     void FormShow();
     void FormClose(QCloseEvent *event);
     void Lexikon1Click();
@@ -91,8 +93,9 @@ private:
     void Label8Click();
     void Label9Click();
 
-    store::Anthology m_anthology;
-    store::Connection &FDConnection1;
+    // The design's data components: FDConnection1 is the anthology's Connection, and FDQuery1,
+    // published to the grid and the viewer as DataSource1, is its one PoemList.
+    store::Anthology &m_anthology;
     store::PoemList &FDQuery1;
     QString v_prdir;
 

@@ -17,8 +17,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-TForm2::TForm2(store::PoemList *dataSource, QWidget *parent)
-    : QDialog(parent), m_dataSource(dataSource)
+TForm2::TForm2(store::PoemList &dataSource, QWidget *parent)
+    : QDialog(parent), m_dataSource(&dataSource)
 {
     setObjectName(QStringLiteral("Form2"));
     createFrame();
@@ -112,6 +112,10 @@ QPushButton *TForm2::createPictureButton(const char *name, const QString &captio
 
 void TForm2::setVisible(bool visible)
 {
+    if (visible) {
+        BitBtn1->setEnabled(false);
+        BitBtn2->setEnabled(false);
+    }
     if (visible && !m_placed) {
         m_placed = true;
         centreOnScreen();

@@ -25,9 +25,10 @@ public:
     static constexpr int clientWidth = 410;
     static constexpr int clientHeight = 512;
 
-    explicit TForm2(store::PoemList *dataSource, QWidget *parent = nullptr);
+    explicit TForm2(store::PoemList &dataSource, QWidget *parent = nullptr);
     ~TForm2() override;
 
+    // Every showing finds the two picture buttons disabled.
     void setVisible(bool visible) override;
 
     QFrame *Panel1 = nullptr;
