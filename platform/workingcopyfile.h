@@ -30,8 +30,6 @@ public:
     static std::optional<WorkingCopyFile> write(const StartDirectory &dir, const QByteArray &name,
                                                 QByteArrayView bytes);
 
-    bool isHeld() const { return m_fd >= 0; }
-
     // True when a descriptor opened after before was taken refers to this very file.
     bool isOpenedSince(const OpenDescriptors &before) const;
 
@@ -46,6 +44,7 @@ private:
     WorkingCopyFile(int fd, dev_t device, ino_t inode) : m_fd(fd), m_device(device), m_inode(inode)
     {
     }
+    bool isHeld() const { return m_fd >= 0; }
     bool isThisFile(int fd) const;
 
     int m_fd = -1;
