@@ -20,8 +20,8 @@ bool haveDisplay()
     const char *platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && *platform)
         return true;
-    return (std::getenv("DISPLAY") && *std::getenv("DISPLAY"))
-           || (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
+    return (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
+           (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
 }
 
 // Yes and No and the other standard buttons in the system's language, where Qt's own

@@ -27,8 +27,8 @@ bool hundredfoldPresent()
 }
 
 ScratchDir::ScratchDir()
-    : m_path(QStringLiteral(BENCH_BINARY_DIR "/scratch-")
-             + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    : m_path(QStringLiteral(BENCH_BINARY_DIR "/scratch-") +
+             QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     if (!QDir().mkpath(m_path))
         throw std::runtime_error("cannot create " + m_path.toStdString());
@@ -71,9 +71,9 @@ RawDb openRaw(const std::string &path)
     RawDb handle(db);
     if (rc != SQLITE_OK)
         throw std::runtime_error("cannot open " + path);
-    for (const char *setting : {"PRAGMA cache_size = 500", "PRAGMA locking_mode = EXCLUSIVE",
-                                "PRAGMA synchronous = OFF", "PRAGMA journal_mode = OFF",
-                                "PRAGMA foreign_keys = ON"}) {
+    for (const char *setting :
+         {"PRAGMA cache_size = 500", "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA synchronous = OFF",
+          "PRAGMA journal_mode = OFF", "PRAGMA foreign_keys = ON"}) {
         if (sqlite3_exec(db, setting, nullptr, nullptr, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(db));
     }

@@ -34,8 +34,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Aggregate
-                || run.aggregate_name != "median")
+            if (run.error_occurred || run.run_type != Run::RT_Aggregate ||
+                run.aggregate_name != "median")
                 continue;
             for (const auto &[name, counter] : run.counters)
                 m_medians[run.run_name.function_name][name] = counter.value;
@@ -82,14 +82,16 @@ private:
         }
         if (goal.maxOurs) {
             met = met && *ours < *goal.maxOurs;
-            wanted += (wanted.empty() ? "" : ", ") + ("ours < " + format(*goal.maxOurs) + " "
-                                                      + goal.unit);
+            wanted += (wanted.empty() ? "" : ", ") +
+                      ("ours < " + format(*goal.maxOurs) + " " + goal.unit);
         }
         const bool judged = !wanted.empty();
         std::snprintf(line, sizeof line, "GOAL | %s | %.3f %s | %.3f %s | %.3f | %s | %s |\n",
                       goal.label.c_str(), *ours, goal.unit.c_str(), *floor, goal.unit.c_str(),
                       ratio, judged ? wanted.c_str() : "-",
-                      !judged ? "reported" : met ? "met" : "NOT MET");
+                      !judged ? "reported"
+                      : met   ? "met"
+                              : "NOT MET");
         out << line;
     }
 
@@ -120,7 +122,8 @@ void timeInTurns(benchmark::State &state, std::vector<Side> sides)
                 side.prepare();
             const auto start = Clock::now();
             side.run();
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             samples[which].push_back(ms);
             total += ms;
         }

@@ -16,8 +16,8 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
 #include <optional>
+#include <poll.h>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,10 +95,7 @@ public:
         return std::nullopt;
     }
 
-    void drain()
-    {
-        XSync(m_display, True);
-    }
+    void drain() { XSync(m_display, True); }
 
 private:
     bool ownedBy(Window window, pid_t pid)
@@ -110,8 +107,8 @@ private:
         unsigned char *data = nullptr;
         const int rc = XGetWindowProperty(m_display, window, m_pidAtom, 0, 1, False, XA_CARDINAL,
                                           &type, &format, &items, &after, &data);
-        const bool owned = rc == Success && data && items == 1 && format == 32
-                           && pid_t(*reinterpret_cast<unsigned long *>(data)) == pid;
+        const bool owned = rc == Success && data && items == 1 && format == 32 &&
+                           pid_t(*reinterpret_cast<unsigned long *>(data)) == pid;
         if (data)
             XFree(data);
         return owned;
@@ -139,8 +136,8 @@ private:
     bool viewable(Window window)
     {
         XWindowAttributes attributes;
-        return XGetWindowAttributes(m_display, window, &attributes)
-               && attributes.map_state == IsViewable;
+        return XGetWindowAttributes(m_display, window, &attributes) &&
+               attributes.map_state == IsViewable;
     }
 
     ::Display *m_display;

@@ -44,12 +44,12 @@ long long openAndCount()
         return -1;
     ::close(fd);
     sqlite3 *db = nullptr; // held until the process ends, as the program holds its own
-    if (sqlite3_open_v2("Tarnivel.db", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK)
+    if (sqlite3_open_v2("Tarnivel.db", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
         return -1;
-    for (const char *setting : {"PRAGMA cache_size = 500", "PRAGMA locking_mode = EXCLUSIVE",
-                                "PRAGMA synchronous = OFF", "PRAGMA journal_mode = OFF",
-                                "PRAGMA foreign_keys = ON"})
+    for (const char *setting :
+         {"PRAGMA cache_size = 500", "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA synchronous = OFF",
+          "PRAGMA journal_mode = OFF", "PRAGMA foreign_keys = ON"})
         sqlite3_exec(db, setting, nullptr, nullptr, nullptr);
     sqlite3_stmt *browse = nullptr;
     sqlite3_prepare_v2(db, "Select * from tbl_Data", -1, &browse, nullptr);
@@ -111,8 +111,9 @@ int main(int argc, char *argv[])
     table->verticalHeader()->setDefaultSectionSize(18);
     for (int row = 0; row < rows; ++row) {
         table->setItem(row, 0, new QTableWidgetItem(QStringLiteral("ÍTÉLET TEMETŐ %1").arg(row)));
-        table->setItem(row, 1, new QTableWidgetItem(
-                                   QStringLiteral("Kőrisvár, 1896. szeptember %1.").arg(row % 28 + 1)));
+        table->setItem(row, 1,
+                       new QTableWidgetItem(
+                           QStringLiteral("Kőrisvár, 1896. szeptember %1.").arg(row % 28 + 1)));
     }
 
     auto *hint = new QLabel(&window);

@@ -75,8 +75,8 @@ void rawListAndCount(sqlite3 *db, const std::string &sql, const std::string *pat
     if (pattern)
         sqlite3_bind_text(stmt.get(), 1, pattern->data(), int(pattern->size()), SQLITE_TRANSIENT);
     benchmark::DoNotOptimize(bench::readGridColumns(stmt.get(), store::PoemList::batchSize));
-    benchmark::DoNotOptimize(bench::rawCount(db, sql, pattern ? *pattern : std::string(),
-                                             pattern != nullptr));
+    benchmark::DoNotOptimize(
+        bench::rawCount(db, sql, pattern ? *pattern : std::string(), pattern != nullptr));
 }
 
 // What the search page does (SearchPoems, then PoemCount; opening reads the first batch),
@@ -175,18 +175,19 @@ private:
 void openAnthology(benchmark::State &state)
 {
     auto fixture = std::make_shared<OpenAnthology>();
-    bench::timeInTurns(state, {{"ours", [fixture] { fixture->prepareOurs(); },
-                                [fixture] { fixture->runOurs(); }},
-                               {"floor", [fixture] { fixture->closeFloor(); },
-                                [fixture] { fixture->runFloor(); }}});
+    bench::timeInTurns(
+        state,
+        {{"ours", [fixture] { fixture->prepareOurs(); }, [fixture] { fixture->runOurs(); }},
+         {"floor", [fixture] { fixture->closeFloor(); }, [fixture] { fixture->runFloor(); }}});
 }
 
 void registerTimed(const std::string &name, void (*run)(benchmark::State &, Size, const Term *),
                    Size size, const Term *term)
 {
-    benchmark::RegisterBenchmark(name.c_str(), [run, size, term](benchmark::State &state) {
-        run(state, size, term);
-    })->Unit(benchmark::kMillisecond)->UseManualTime();
+    benchmark::RegisterBenchmark(
+        name.c_str(), [run, size, term](benchmark::State &state) { run(state, size, term); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
 }
 
 void registerAll()
@@ -197,18 +198,17 @@ void registerAll()
         for (const Term &term : terms) {
             const std::string name = "Search/" + sizeName + "/" + term.name;
             registerTimed(name, listAndCount, size, &term);
-            bench::addGoal({.label = "SearchPoems + PoemCount + first batch, "
-                                      + std::string(term.name) + " term, " + rows
-                                      + " vs raw C API",
+            bench::addGoal({.label = "SearchPoems + PoemCount + first batch, " +
+                                     std::string(term.name) + " term, " + rows + " vs raw C API",
                             .benchmark = name,
                             .maxRatio = 1.10});
         }
         const std::string name = "ShowAll/" + sizeName;
         registerTimed(name, listAndCount, size, nullptr);
-        bench::addGoal({.label = "ShowAllPoems + PoemCount + first batch, " + rows
-                                  + " vs raw C API",
-                        .benchmark = name,
-                        .maxRatio = 1.10});
+        bench::addGoal(
+            {.label = "ShowAllPoems + PoemCount + first batch, " + rows + " vs raw C API",
+             .benchmark = name,
+             .maxRatio = 1.10});
     }
     benchmark::RegisterBenchmark("OpenAnthology", openAnthology)
         ->Unit(benchmark::kMillisecond)

@@ -7,9 +7,9 @@
 #include "benchmain.h"
 #include "uifloor.h"
 
+#include "app/program.h"
 #include "ui/main/dbgrid.h"
 #include "ui/main/poemtablemodel.h"
-#include "app/program.h"
 #include "ui/main/tform1.h"
 #include "ui/viewer/dbnavigator.h"
 #include "ui/viewer/tform2.h"
@@ -187,8 +187,8 @@ void firstScreen(benchmark::State &state)
             settle();
         };
     };
-    bench::timeInTurns(state, {{"hundredfold", {}, reopen(hundredfold)},
-                               {"shipped", {}, reopen(shipped)}});
+    bench::timeInTurns(
+        state, {{"hundredfold", {}, reopen(hundredfold)}, {"shipped", {}, reopen(shipped)}});
     state.counters["rows_read"] = hundredfold->list.rowCount();
 }
 
@@ -210,10 +210,9 @@ void registerAll()
     // can meet.
     registerTimed("ViewerNext/marked_step",
                   [](benchmark::State &s) { viewerNext(s, false, QStringLiteral("a")); });
-    bench::addGoal(
-        {.label = "Next through the rows found for \"a\", every hit marked: median step",
-         .benchmark = "ViewerNext/marked_step",
-         .maxOurs = 1.0});
+    bench::addGoal({.label = "Next through the rows found for \"a\", every hit marked: median step",
+                    .benchmark = "ViewerNext/marked_step",
+                    .maxOurs = 1.0});
     registerTimed("ViewerNext/marked_with_repaint",
                   [](benchmark::State &s) { viewerNext(s, true, QStringLiteral("a")); });
     bench::addGoal(

@@ -9,8 +9,8 @@ namespace {
 bool canServe(QChar c)
 {
     const QChar upper = c.toUpper();
-    return (upper >= QLatin1Char('A') && upper <= QLatin1Char('Z'))
-           || (upper >= QLatin1Char('0') && upper <= QLatin1Char('9'));
+    return (upper >= QLatin1Char('A') && upper <= QLatin1Char('Z')) ||
+           (upper >= QLatin1Char('0') && upper <= QLatin1Char('9'));
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include <QtGlobal>
 
 #include <cstdio>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 

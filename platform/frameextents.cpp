@@ -35,19 +35,17 @@ namespace {
 // little longer before the window is placed without its frame.
 constexpr auto answerTimeout = std::chrono::milliseconds(250);
 
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
-template <typename Reply>
-ReplyPtr<Reply> owned(Reply *reply)
+template <typename Reply> ReplyPtr<Reply> owned(Reply *reply)
 {
     return ReplyPtr<Reply>(reply, &std::free);
 }
 
 xcb_connection_t *x11Connection()
 {
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                              : nullptr;
+    const auto *x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
@@ -69,10 +67,10 @@ std::optional<QMargins> readExtents(xcb_connection_t *connection, xcb_window_t w
                                     xcb_atom_t extents)
 {
     const auto reply = owned(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, false, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
-    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_CARDINAL
-        || xcb_get_property_value_length(reply.get()) != 4 * 4)
+        connection, xcb_get_property(connection, false, window, extents, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_CARDINAL ||
+        xcb_get_property_value_length(reply.get()) != 4 * 4)
         return std::nullopt;
     // The property lists left, right, top, bottom.
     const auto *value = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));

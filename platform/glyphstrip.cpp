@@ -11,22 +11,38 @@ namespace {
 QRgb paletteColour(char code)
 {
     switch (code) {
-    case 'k': return qRgb(0, 0, 0);
-    case 'm': return qRgb(128, 0, 0);
-    case 'g': return qRgb(0, 128, 0);
-    case 'o': return qRgb(128, 128, 0);
-    case 'n': return qRgb(0, 0, 128);
-    case 'p': return qRgb(128, 0, 128);
-    case 't': return qRgb(0, 128, 128);
-    case 's': return qRgb(192, 192, 192);
-    case 'd': return qRgb(128, 128, 128);
-    case 'r': return qRgb(255, 0, 0);
-    case 'l': return qRgb(0, 255, 0);
-    case 'y': return qRgb(255, 255, 0);
-    case 'b': return qRgb(0, 0, 255);
-    case 'f': return qRgb(255, 0, 255);
-    case 'c': return qRgb(0, 255, 255);
-    default: return qRgb(255, 255, 255);
+    case 'k':
+        return qRgb(0, 0, 0);
+    case 'm':
+        return qRgb(128, 0, 0);
+    case 'g':
+        return qRgb(0, 128, 0);
+    case 'o':
+        return qRgb(128, 128, 0);
+    case 'n':
+        return qRgb(0, 0, 128);
+    case 'p':
+        return qRgb(128, 0, 128);
+    case 't':
+        return qRgb(0, 128, 128);
+    case 's':
+        return qRgb(192, 192, 192);
+    case 'd':
+        return qRgb(128, 128, 128);
+    case 'r':
+        return qRgb(255, 0, 0);
+    case 'l':
+        return qRgb(0, 255, 0);
+    case 'y':
+        return qRgb(255, 255, 0);
+    case 'b':
+        return qRgb(0, 0, 255);
+    case 'f':
+        return qRgb(255, 0, 255);
+    case 'c':
+        return qRgb(0, 255, 255);
+    default:
+        return qRgb(255, 255, 255);
     }
 }
 

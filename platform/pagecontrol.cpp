@@ -9,8 +9,8 @@ namespace {
 QWidget *firstControlInTabOrder(QWidget *page)
 {
     for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
-        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
-            && w->isVisibleTo(page) && w->isEnabled())
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+            w->isVisibleTo(page) && w->isEnabled())
             return w;
     }
     return nullptr;

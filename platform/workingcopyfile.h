@@ -42,8 +42,7 @@ public:
 
 private:
     WorkingCopyFile(int fd, dev_t device, ino_t inode) : m_fd(fd), m_device(device), m_inode(inode)
-    {
-    }
+    {}
     bool isHeld() const { return m_fd >= 0; }
     bool isThisFile(int fd) const;
 

@@ -13,11 +13,8 @@ namespace {
 // Page cache of 500 pages, exclusive locking, no syncing, no journal, foreign keys on;
 // each its own statement, in this order.
 constexpr const char *settings[] = {
-    "PRAGMA cache_size = 500",
-    "PRAGMA locking_mode = EXCLUSIVE",
-    "PRAGMA synchronous = OFF",
-    "PRAGMA journal_mode = OFF",
-    "PRAGMA foreign_keys = ON",
+    "PRAGMA cache_size = 500",   "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA synchronous = OFF",
+    "PRAGMA journal_mode = OFF", "PRAGMA foreign_keys = ON",
 };
 
 } // namespace

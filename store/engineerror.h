@@ -10,9 +10,7 @@ namespace store {
 class EngineError : public std::runtime_error
 {
 public:
-    EngineError(int code, const std::string &message) : std::runtime_error(message), m_code(code)
-    {
-    }
+    EngineError(int code, const std::string &message) : std::runtime_error(message), m_code(code) {}
 
     int code() const noexcept { return m_code; }
 

@@ -10,8 +10,8 @@ namespace store {
 
 void PackedRows::append(QByteArrayView title, QByteArrayView date, qint64 id)
 {
-    if (m_texts.size() + size_t(title.size()) + size_t(date.size())
-        > std::numeric_limits<quint32>::max())
+    if (m_texts.size() + size_t(title.size()) + size_t(date.size()) >
+        std::numeric_limits<quint32>::max())
         throw std::length_error("PoemList: titles and dates too long");
     m_texts.insert(m_texts.end(), title.begin(), title.end());
     m_ends.push_back(quint32(m_texts.size()));

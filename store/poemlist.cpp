@@ -264,8 +264,8 @@ qint64 PoemList::poemCount()
         return 0;
     if (!m_count) {
         StatementScope scope(this);
-        Statement count = prepare(QLatin1String("SELECT COUNT(*) FROM ( ") + m_statement
-                                  + QLatin1String(" ) A"));
+        Statement count =
+            prepare(QLatin1String("SELECT COUNT(*) FROM ( ") + m_statement + QLatin1String(" ) A"));
         m_count = count.step() ? count.columnInt64(0) : 0;
     }
     return *m_count;

@@ -11,7 +11,8 @@ QString browseStatement()
 
 QString searchStatement()
 {
-    return QStringLiteral("Select * FROM tbl_Data WHERE CIM like ?1 or DATUM like ?1 or VERS like ?1");
+    return QStringLiteral(
+        "Select * FROM tbl_Data WHERE CIM like ?1 or DATUM like ?1 or VERS like ?1");
 }
 
 QString searchPattern(const QString &term)

@@ -136,9 +136,9 @@ int GridKeysTest::highlightedPixels(const QRect &cell) const
     const QImage image = grid()->viewport()->grab().toImage();
     const QColor highlight = grid()->palette().color(QPalette::Active, QPalette::Highlight);
     const auto near = [&highlight](QRgb pixel) {
-        return std::abs(qRed(pixel) - highlight.red()) < 40
-               && std::abs(qGreen(pixel) - highlight.green()) < 40
-               && std::abs(qBlue(pixel) - highlight.blue()) < 40;
+        return std::abs(qRed(pixel) - highlight.red()) < 40 &&
+               std::abs(qGreen(pixel) - highlight.green()) < 40 &&
+               std::abs(qBlue(pixel) - highlight.blue()) < 40;
     };
     int pixels = 0;
     for (int y = cell.top(); y <= cell.bottom(); ++y) {
@@ -153,7 +153,8 @@ void GridKeysTest::currentCellHighlightedOnlyWithFocus()
     QTest::keyClick(grid(), Qt::Key_Down);
     const QRect cell = grid()->visualRect(grid()->currentIndex());
     const QRect indicator(0, grid()->verticalHeader()->sectionViewportPosition(1),
-                          grid()->verticalHeader()->width(), grid()->verticalHeader()->sectionSize(1));
+                          grid()->verticalHeader()->width(),
+                          grid()->verticalHeader()->sectionSize(1));
     const auto markedIndicator = [this, &indicator] {
         const QImage image = grid()->verticalHeader()->viewport()->grab().toImage();
         int dark = 0;

@@ -6,8 +6,8 @@
 #include "ui/viewer/tform2.h"
 
 #include "platform/apptitle.h"
-#include "platform/embeddeditem.h"
 #include "platform/datetimetext.h"
+#include "platform/embeddeditem.h"
 #include "platform/readablecolour.h"
 #include "store/poemlist.h"
 
@@ -20,13 +20,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QStatusBar>
-#include <QTabWidget>
-#include <QStyle>
-#include <QTableView>
-#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -178,7 +178,8 @@ void MainWindowTest::menuCaptionsAndHints()
         {"Lexikon1", QStringLiteral("&Lexikon"), QStringLiteral("Adatok megtekintése !")},
         {"Keress1", QStringLiteral("&Keresés"), QStringLiteral("Adatok keresése !")},
         {"Bemutatkozs1", QStringLiteral("&Bemutatkozás"), QStringLiteral("Névjegy !")},
-        {"Kilps1", QStringLiteral("K&ilépés"), QStringLiteral("Program hasznáéatának befejezése !")},
+        {"Kilps1", QStringLiteral("K&ilépés"),
+         QStringLiteral("Program hasznáéatának befejezése !")},
     };
     auto *menu = m_form1->findChild<QMenu *>(QStringLiteral("Lehetsgek1"));
     QVERIFY(menu);
@@ -252,7 +253,8 @@ void MainWindowTest::gridFollowsListAndMovesIt()
 
     list->last();
     QCOMPARE(grid->currentIndex().row(), list->currentRow());
-    QVERIFY(!grid->model()->headerData(list->currentRow(), Qt::Vertical, Qt::DecorationRole).isNull());
+    QVERIFY(
+        !grid->model()->headerData(list->currentRow(), Qt::Vertical, Qt::DecorationRole).isNull());
     QVERIFY(grid->model()->headerData(0, Qt::Vertical, Qt::DecorationRole).isNull());
     list->first();
     QCOMPARE(grid->currentIndex().row(), 0);
@@ -363,7 +365,8 @@ void MainWindowTest::clockPanel_data()
     QTest::addColumn<QDateTime>("moment");
     QTest::addColumn<bool>("timeShown");
     QTest::newRow("afternoon") << QDateTime(QDate(2026, 3, 15), QTime(14, 5, 9)) << true;
-    QTest::newRow("one ms past midnight") << QDateTime(QDate(2026, 3, 15), QTime(0, 0, 0, 1)) << true;
+    QTest::newRow("one ms past midnight")
+        << QDateTime(QDate(2026, 3, 15), QTime(0, 0, 0, 1)) << true;
     QTest::newRow("midnight") << QDateTime(QDate(2026, 3, 15), QTime(0, 0)) << false;
 }
 
@@ -405,7 +408,8 @@ void MainWindowTest::closeWindow()
     QCOMPARE(m_form1->isVisible(), !closes);
     QCOMPARE(QFileInfo::exists(workingCopy()), !closes);
     QCOMPARE(m_form1->DataSource1().isOpen(), !closes);
-    QCOMPARE(panel(0)->text(), closes ? QString() : QStringLiteral("Program használatásan befejezése ?"));
+    QCOMPARE(panel(0)->text(),
+             closes ? QString() : QStringLiteral("Program használatásan befejezése ?"));
     QCOMPARE(pendingExitCode(), closes ? 0 : -1);
 }
 
@@ -443,11 +447,16 @@ void MainWindowTest::startupFailureEndsProgram_data()
 {
     QTest::addColumn<QString>("disturbance");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no embedded database") << "no database" << "Hiba történt - 1 !";
-    QTest::newRow("a directory of that name") << "directory" << "Hiba történt - 2 !";
-    QTest::newRow("file gone after writing") << "vanishes" << "Nem található az adatállomány !";
-    QTest::newRow("not a database") << "not a database" << "Adatállomány nem nyitható meg !";
-    QTest::newRow("no poem table") << "no poem table" << "Lekérdezés nem hajtható végre !";
+    QTest::newRow("no embedded database") << "no database"
+                                          << "Hiba történt - 1 !";
+    QTest::newRow("a directory of that name") << "directory"
+                                              << "Hiba történt - 2 !";
+    QTest::newRow("file gone after writing") << "vanishes"
+                                             << "Nem található az adatállomány !";
+    QTest::newRow("not a database") << "not a database"
+                                    << "Adatállomány nem nyitható meg !";
+    QTest::newRow("no poem table") << "no poem table"
+                                   << "Lekérdezés nem hajtható végre !";
 }
 
 // Each failing step of start-up shows its one message, never opens the window for use and
@@ -559,9 +568,10 @@ void MainWindowTest::paletteColours()
     auto *pages = m_form1->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
     for (int page = 0; page < pages->count(); ++page) {
         pages->setCurrentIndex(page);
-        m_form1->grab().save(QStringLiteral("%1/%2-page%3.png")
-                                 .arg(folder, dark ? QStringLiteral("dark") : QStringLiteral("light"))
-                                 .arg(page));
+        m_form1->grab().save(
+            QStringLiteral("%1/%2-page%3.png")
+                .arg(folder, dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                .arg(page));
     }
     QApplication::setPalette(original);
     QCoreApplication::processEvents();

@@ -350,13 +350,21 @@ void SearchPageTest::pageChangeFocusesFirstControl_data()
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("focused");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("search by click, then Keresés")
-        << "click:BitBtn1 menu:k" << "Edit1" << "alkony";
-    QTest::newRow("reset by Tab and Space, then Keresés")
-        << "focus:Edit1 tab tab space menu:k" << "Edit1" << "";
-    QTest::newRow("Lexikon from the search page") << "focus:BitBtn2 menu:l" << "DBGrid1" << "";
-    QTest::newRow("search by click lands in the grid") << "click:BitBtn1" << "DBGrid1" << "";
-    QTest::newRow("Bemutatkozás from the list") << "click:BitBtn1 menu:b" << "tabs" << "";
+    QTest::newRow("search by click, then Keresés") << "click:BitBtn1 menu:k"
+                                                   << "Edit1"
+                                                   << "alkony";
+    QTest::newRow("reset by Tab and Space, then Keresés") << "focus:Edit1 tab tab space menu:k"
+                                                          << "Edit1"
+                                                          << "";
+    QTest::newRow("Lexikon from the search page") << "focus:BitBtn2 menu:l"
+                                                  << "DBGrid1"
+                                                  << "";
+    QTest::newRow("search by click lands in the grid") << "click:BitBtn1"
+                                                       << "DBGrid1"
+                                                       << "";
+    QTest::newRow("Bemutatkozás from the list") << "click:BitBtn1 menu:b"
+                                                << "tabs"
+                                                << "";
 }
 
 void SearchPageTest::pageChangeFocusesFirstControl()
@@ -595,15 +603,15 @@ void SearchPageTest::screenReaderTableReachesTheEnd()
     m_window->pages()->setCurrentIndex(1);
     edit()->setText(term);
     QTest::mouseClick(button(term.isNull() ? "BitBtn2" : "BitBtn1"), Qt::LeftButton);
-    const int expected = term.isNull() ? int(m_poems.size())
-                                       : poemsContaining(term);
+    const int expected = term.isNull() ? int(m_poems.size()) : poemsContaining(term);
     QVERIFY(expected > 0);
     QCOMPARE(gridDescription(), QStringLiteral("%1 vers").arg(expected));
 
     QAccessibleInterface *grid = gridForScreenReader();
     QVERIFY(grid && grid->tableInterface());
     // Orca reads a table's name, not its description, as the focus comes in.
-    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Versek listája, %1 vers").arg(expected));
+    QCOMPARE(grid->text(QAccessible::Name),
+             QStringLiteral("Versek listája, %1 vers").arg(expected));
     QVERIFY(grid->tableInterface()->rowCount() <= expected);
     m_window->form().DataSource1().last();
     QCOMPARE(grid->tableInterface()->rowCount(), expected);

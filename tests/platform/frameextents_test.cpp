@@ -33,8 +33,8 @@ void FrameExtentsTest::centredClientPosition_data()
     // Larger than the work area: the frame's top-left corner stays on it.
     QTest::newRow("too large") << QSize(1400, 1100) << QMargins(1, 20, 1, 1)
                                << QRect(0, 30, 1280, 994) << QPoint(1, 50);
-    QTest::newRow("too wide only") << QSize(1400, 500) << QMargins(1, 20, 1, 1)
-                                   << QRect(0, 0, 1280, 1024) << QPoint(1, 271);
+    QTest::newRow("too wide only")
+        << QSize(1400, 500) << QMargins(1, 20, 1, 1) << QRect(0, 0, 1280, 1024) << QPoint(1, 271);
 }
 
 void FrameExtentsTest::centredClientPosition()

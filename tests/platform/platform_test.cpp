@@ -27,12 +27,18 @@ void PlatformTest::titleFromFileName_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("title");
-    QTest::newRow("plain") << "/usr/bin/Tarnivel" << "Tarnivel";
-    QTest::newRow("upper case with extension") << "C:/Program/TARNIVEL.EXE" << "Tarnivel";
-    QTest::newRow("up to the first dot") << "/opt/tarnivel.reader.bin" << "tarnivel";
-    QTest::newRow("accented capitals lowered") << "/x/ÖSSZES.exe" << "Összes";
-    QTest::newRow("first letter kept as is") << "/x/tARNIVEL" << "tarnivel";
-    QTest::newRow("nothing before the dot") << "/x/.hidden" << "";
+    QTest::newRow("plain") << "/usr/bin/Tarnivel"
+                           << "Tarnivel";
+    QTest::newRow("upper case with extension") << "C:/Program/TARNIVEL.EXE"
+                                               << "Tarnivel";
+    QTest::newRow("up to the first dot") << "/opt/tarnivel.reader.bin"
+                                         << "tarnivel";
+    QTest::newRow("accented capitals lowered") << "/x/ÖSSZES.exe"
+                                               << "Összes";
+    QTest::newRow("first letter kept as is") << "/x/tARNIVEL"
+                                             << "tarnivel";
+    QTest::newRow("nothing before the dot") << "/x/.hidden"
+                                            << "";
 }
 
 void PlatformTest::titleFromFileName()
@@ -57,8 +63,8 @@ void PlatformTest::accessKeys_data()
                                   << QStringList{"&1. lap", "&2. lap"};
     QTest::newRow("nothing free") << QStringList{"ab", "ba", "ab", "ő"}
                                   << QStringList{"&ab", "&ba", "ab", "ő"};
-    QTest::newRow("literal ampersand doubled") << QStringList{"A&B", "&"}
-                                               << QStringList{"&A&&B", "&&"};
+    QTest::newRow("literal ampersand doubled")
+        << QStringList{"A&B", "&"} << QStringList{"&A&&B", "&&"};
 }
 
 void PlatformTest::accessKeys()
@@ -73,11 +79,21 @@ void PlatformTest::splitHint_data()
     QTest::addColumn<QString>("hint");
     QTest::addColumn<QString>("shortHint");
     QTest::addColumn<QString>("longHint");
-    QTest::newRow("both parts") << "Első rekord|Első rekord !" << "Első rekord" << "Első rekord !";
-    QTest::newRow("no bar") << "Keresés indítása !" << "Keresés indítása !" << "Keresés indítása !";
-    QTest::newRow("first bar splits") << "a|b|c" << "a" << "b|c";
-    QTest::newRow("empty long part") << "a|" << "a" << "";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("both parts") << "Első rekord|Első rekord !"
+                                << "Első rekord"
+                                << "Első rekord !";
+    QTest::newRow("no bar") << "Keresés indítása !"
+                            << "Keresés indítása !"
+                            << "Keresés indítása !";
+    QTest::newRow("first bar splits") << "a|b|c"
+                                      << "a"
+                                      << "b|c";
+    QTest::newRow("empty long part") << "a|"
+                                     << "a"
+                                     << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
 }
 
 void PlatformTest::splitHint()
@@ -96,11 +112,13 @@ void PlatformTest::dateTimeText_data()
     QTest::addColumn<QDateTime>("moment");
     QTest::addColumn<QString>("text");
     const QDate day(2026, 3, 5);
-    QTest::newRow("hu afternoon") << "hu_HU" << QDateTime(day, QTime(14, 5, 9)) << "2026. 03. 05. 14:05:09";
+    QTest::newRow("hu afternoon") << "hu_HU" << QDateTime(day, QTime(14, 5, 9))
+                                  << "2026. 03. 05. 14:05:09";
     QTest::newRow("hu one ms after midnight")
         << "hu_HU" << QDateTime(day, QTime(0, 0, 0, 1)) << "2026. 03. 05. 0:00:00";
     QTest::newRow("hu midnight") << "hu_HU" << QDateTime(day, QTime(0, 0)) << "2026. 03. 05.";
-    QTest::newRow("en_US afternoon") << "en_US" << QDateTime(day, QTime(14, 5, 9)) << "3/5/26 2:05:09 PM";
+    QTest::newRow("en_US afternoon")
+        << "en_US" << QDateTime(day, QTime(14, 5, 9)) << "3/5/26 2:05:09 PM";
 }
 
 void PlatformTest::dateTimeText()

@@ -417,17 +417,17 @@ void AnthologyTest::hostileStartDirectory()
         if (flock.isEmpty())
             QSKIP("flock is not installed");
         QVERIFY(storetest::writeFile(QFile::decodeName(copy), impostor));
-        QVERIFY(holder.start(flock, {u"--no-fork"_s, QFile::decodeName(copy), u"sh"_s, u"-c"_s,
-                                     u"echo ready; exec sleep 60"_s},
+        QVERIFY(holder.start(flock,
+                             {u"--no-fork"_s, QFile::decodeName(copy), u"sh"_s, u"-c"_s,
+                              u"echo ready; exec sleep 60"_s},
                              {}));
         break;
     case Hostile::HeldWithOpenFileLock:
         if (python.isEmpty())
             QSKIP("python3 is not installed");
         QVERIFY(storetest::writeFile(QFile::decodeName(copy), impostor));
-        QVERIFY(holder.start(python, {u"-c"_s, QString::fromLatin1(openFileLocker),
-                                      QFile::decodeName(copy)},
-                             {}));
+        QVERIFY(holder.start(
+            python, {u"-c"_s, QString::fromLatin1(openFileLocker), QFile::decodeName(copy)}, {}));
         break;
     case Hostile::ReadTransaction:
     case Hostile::ExclusiveTransaction:
@@ -480,7 +480,7 @@ void AnthologyTest::hostileStartDirectory()
     const QByteArray copyName = startIn.mid(root.size() + 1) + "/Tarnivel.db";
     expected[startIn == root ? QByteArray("Tarnivel.db") : copyName] = database;
     QVERIFY2(storetest::treeContents(root) == expected,
-                 qPrintable(differences(storetest::treeContents(root), expected)));
+             qPrintable(differences(storetest::treeContents(root), expected)));
     QVERIFY(anthology.poems().poemCount() > 3);
 
     if (hostile == Hostile::ReplacedDuringRun) {
@@ -493,7 +493,7 @@ void AnthologyTest::hostileStartDirectory()
     anthology.close();
     QVERIFY(!anthology.connection().isOpen());
     QVERIFY2(storetest::treeContents(root) == expected,
-                 qPrintable(differences(storetest::treeContents(root), expected)));
+             qPrintable(differences(storetest::treeContents(root), expected)));
 }
 
 // Root writes anywhere, so the start is tried as an unprivileged user in a child process.

@@ -9,9 +9,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
-#include <QPlainTextEdit>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;

@@ -8,8 +8,8 @@
 #include "platform/designfont.h"
 #include "store/poemqueries.h"
 
-#include <QEnterEvent>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -216,8 +216,8 @@ void ViewerFlowTest::enterOnGridOpensViewer_data()
                                   << true;
     QTest::newRow("Ctrl+Return") << int(Qt::Key_Return)
                                  << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
-    QTest::newRow("Shift+Return") << int(Qt::Key_Return)
-                                  << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                  << false;
 }
 
 // Enter on the grid runs the double click's handler: the viewer comes up on the current row
@@ -268,34 +268,35 @@ void ViewerFlowTest::keysStepThroughPoems()
     QStringList shown;
     int rows = 0;
     bool memoAtEnd = false;
-    QVERIFY(viewertest::whileModal([&] { QTest::keyClick(grid(), Qt::Key_Return); },
-                                   [&](TForm2 &viewer) {
-        QTRY_VERIFY(viewer.isActiveWindow());
-        QCOMPARE(QApplication::focusWidget(), viewer.Memo1);
-        const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
-            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-            shown.append(viewer.Label1->text());
-        };
-        press(Qt::Key_PageDown, Qt::ControlModifier);
-        press(Qt::Key_PageDown, Qt::ControlModifier);
-        press(Qt::Key_PageUp, Qt::ControlModifier);
-        press(Qt::Key_End, Qt::AltModifier);
-        rows = list().rowCount();
-        press(Qt::Key_PageUp, Qt::ControlModifier);
-        press(Qt::Key_Home, Qt::AltModifier);
-        press(Qt::Key_PageDown, Qt::ControlModifier);
-        // The text box's own keys stay its own: they scroll the text, not the list.
-        press(Qt::Key_End, Qt::ControlModifier);
-        press(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
-        press(Qt::Key_PageDown, Qt::NoModifier);
-        memoAtEnd = viewer.Memo1->textCursor().atEnd();
-    }));
+    QVERIFY(viewertest::whileModal(
+        [&] { QTest::keyClick(grid(), Qt::Key_Return); },
+        [&](TForm2 &viewer) {
+            QTRY_VERIFY(viewer.isActiveWindow());
+            QCOMPARE(QApplication::focusWidget(), viewer.Memo1);
+            const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+                QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+                shown.append(viewer.Label1->text());
+            };
+            press(Qt::Key_PageDown, Qt::ControlModifier);
+            press(Qt::Key_PageDown, Qt::ControlModifier);
+            press(Qt::Key_PageUp, Qt::ControlModifier);
+            press(Qt::Key_End, Qt::AltModifier);
+            rows = list().rowCount();
+            press(Qt::Key_PageUp, Qt::ControlModifier);
+            press(Qt::Key_Home, Qt::AltModifier);
+            press(Qt::Key_PageDown, Qt::ControlModifier);
+            // The text box's own keys stay its own: they scroll the text, not the list.
+            press(Qt::Key_End, Qt::ControlModifier);
+            press(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+            press(Qt::Key_PageDown, Qt::NoModifier);
+            memoAtEnd = viewer.Memo1->textCursor().atEnd();
+        }));
     QVERIFY(memoAtEnd);
     QVERIFY(rows >= 2);
-    QCOMPARE(shown, (QStringList{list().title(1), list().title(2), list().title(1),
-                                 list().title(rows - 1), list().title(rows - 2), list().title(0),
-                                 list().title(1), list().title(1), list().title(1),
-                                 list().title(1)}));
+    QCOMPARE(shown,
+             (QStringList{list().title(1), list().title(2), list().title(1), list().title(rows - 1),
+                          list().title(rows - 2), list().title(0), list().title(1), list().title(1),
+                          list().title(1), list().title(1)}));
     QCOMPARE(list().currentRow(), 1);
     QCOMPARE(grid()->currentIndex().row(), 1);
 }

@@ -90,9 +90,9 @@ void TForm1::retintAboutPage()
 {
     if (!Label13)
         return; // the page is still being built
-    for (QLabel *label : {Label3, Label4, static_cast<QLabel *>(Label5), static_cast<QLabel *>(Label6),
-                          static_cast<QLabel *>(Label7), static_cast<QLabel *>(Label8),
-                          static_cast<QLabel *>(Label9), Label13})
+    for (QLabel *label : {Label3, Label4, static_cast<QLabel *>(Label5),
+                          static_cast<QLabel *>(Label6), static_cast<QLabel *>(Label7),
+                          static_cast<QLabel *>(Label8), static_cast<QLabel *>(Label9), Label13})
         applyTint(label);
 }
 

@@ -88,7 +88,7 @@ bool DBGrid::eventFilter(QObject *watched, QEvent *event)
 // The current cell is the one selected cell, and it is shown selected only while the grid has
 // the focus (a desktop grid whose selection is not always shown).
 QItemSelectionModel::SelectionFlags DBGrid::selectionCommand(const QModelIndex &index,
-                                                            const QEvent *event) const
+                                                             const QEvent *event) const
 {
     return hasFocus() ? QTableView::selectionCommand(index, event) : QItemSelectionModel::Clear;
 }

@@ -16,9 +16,10 @@ void TForm1::createListPage()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGeometry(3, 3, 667, 479);
     DBGrid1->setAccessibleName(QStringLiteral("Versek listája"));
-    platform::applyHint(DBGrid1,
-                        QStringLiteral("Dupla klikk: megtekintés.|Dupla klikk: aktuális tétel megtekintése."),
-                        platform::ToolTip::Off);
+    platform::applyHint(
+        DBGrid1,
+        QStringLiteral("Dupla klikk: megtekintés.|Dupla klikk: aktuális tétel megtekintése."),
+        platform::ToolTip::Off);
     platform::connectGuarded(DBGrid1, &DBGrid::dblClick, this, &TForm1::DBGrid1DblClick);
 }
 

@@ -7,8 +7,8 @@
 
 #include <QColor>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 
 namespace {
@@ -75,8 +75,7 @@ QVariant PoemTableModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() == TitleColumn ? m_list.title(index.row())
-                                             : m_list.date(index.row());
+        return index.column() == TitleColumn ? m_list.title(index.row()) : m_list.date(index.row());
     case Qt::ForegroundRole:
         // The design's blue, kept readable on a dark palette too.
         return platform::readableOn(QColor(Qt::blue),

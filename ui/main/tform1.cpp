@@ -59,7 +59,8 @@ TForm1::TForm1(store::Anthology &anthology, QWidget *parent)
             &platform::DatabaseWaitPointer::statementStarted);
     connect(&FDQuery1, &store::PoemList::statementFinished, m_waitPointer,
             &platform::DatabaseWaitPointer::statementFinished);
-    m_hintRouter = new platform::HintRouter([this](const QString &hint) { setHintPanel(hint); }, this);
+    m_hintRouter =
+        new platform::HintRouter([this](const QString &hint) { setHintPanel(hint); }, this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -73,9 +74,9 @@ TForm1::~TForm1() = default;
 void TForm1::createFrame()
 {
     setWindowTitle(QStringLiteral("Tarnivel összes költeménye:"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setFont(platform::designFont(11));
     setBackgroundRole(QPalette::Button);
 
@@ -124,10 +125,11 @@ void TForm1::createMenu()
         platform::connectGuarded(action, &QAction::triggered, this, handler);
         return action;
     };
-    Lexikon1 = addItem(0, "Lexikon1", QStringLiteral("Adatok megtekintése !"), &TForm1::Lexikon1Click);
+    Lexikon1 =
+        addItem(0, "Lexikon1", QStringLiteral("Adatok megtekintése !"), &TForm1::Lexikon1Click);
     Keress1 = addItem(1, "Keress1", QStringLiteral("Adatok keresése !"), &TForm1::Keress1Click);
-    Bemutatkozs1 = addItem(2, "Bemutatkozs1", QStringLiteral("Névjegy !"),
-                           &TForm1::Bemutatkozs1Click);
+    Bemutatkozs1 =
+        addItem(2, "Bemutatkozs1", QStringLiteral("Névjegy !"), &TForm1::Bemutatkozs1Click);
     N1 = Lehetsgek1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     Kilps1 = addItem(4, "Kilps1", QStringLiteral("Program hasznáéatának befejezése !"),
@@ -225,8 +227,9 @@ QMessageBox::StandardButton TForm1::ConfirmExit()
     // The question's own loop does not update the current hint, so the question stays in
     // the panel until the pointer reaches something with another hint.
     const platform::HintRouter::Pause pause(*m_hintRouter);
-    return platform::askYesNo(this, QStringLiteral("Figyelem:"),
-                              QStringLiteral("Biztosan be kívánja fejezni a program használatát ?"));
+    return platform::askYesNo(
+        this, QStringLiteral("Figyelem:"),
+        QStringLiteral("Biztosan be kívánja fejezni a program használatát ?"));
 }
 
 bool TForm1::event(QEvent *event)

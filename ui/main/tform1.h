@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QDateTime>
-#include <QMargins>
 #include <QMainWindow>
+#include <QMargins>
 #include <QMessageBox>
 #include <QString>
 

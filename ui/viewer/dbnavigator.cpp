@@ -65,8 +65,8 @@ void DBNavigator::createButton(Button which)
     const QString hint = QString::fromUtf8(design.hint);
     platform::applyHint(button, hint, platform::ToolTip::On);
     button->setAccessibleName(platform::splitHint(hint).shortHint);
-    button->setAccessibleDescription(QStringLiteral("Gyorsbillentyű: %1")
-                                         .arg(QLatin1String(design.keyName)));
+    button->setAccessibleDescription(
+        QStringLiteral("Gyorsbillentyű: %1").arg(QLatin1String(design.keyName)));
     if (design.repeats) {
         button->setAutoRepeat(true);
         button->setAutoRepeatDelay(repeatDelayMs);
