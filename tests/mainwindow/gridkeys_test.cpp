@@ -74,7 +74,8 @@ void GridKeysTest::cleanup()
 
 void GridKeysTest::keysStepTheList_data()
 {
-    // Keys are pressed in order: "end" and "home" are Ctrl+End and Ctrl+Home. The expected row
+    // Keys are pressed in order: "end" and "home" are Ctrl+End and Ctrl+Home, other words are
+    // typed as they stand. The expected row
     // counts from the end where it is negative (-1 the last poem); "page" is one page of rows.
     QTest::addColumn<QString>("keys");
     QTest::addColumn<int>("row");
@@ -89,6 +90,7 @@ void GridKeysTest::keysStepTheList_data()
     QTest::newRow("Page Down in the middle") << "pagedown" << 100 << false << false;
     QTest::newRow("Page Down past the end") << "end up pagedown" << -1 << false << true;
     QTest::newRow("Page Up past the start") << "down pageup" << 0 << true << false;
+    QTest::newRow("letters move nothing") << "down r" << 1 << false << false;
 }
 
 void GridKeysTest::keysStepTheList()
@@ -113,6 +115,8 @@ void GridKeysTest::keysStepTheList()
             QTest::keyClick(grid(), Qt::Key_PageUp);
         else if (key == QLatin1String("pagedown"))
             QTest::keyClick(grid(), Qt::Key_PageDown);
+        else
+            QTest::keyClicks(grid(), key);
     }
     const int expected = row == 100 ? page : row < 0 ? count + row : row;
     QCOMPARE(list->currentRow(), expected);

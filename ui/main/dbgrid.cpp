@@ -163,6 +163,9 @@ bool DBGrid::moveListByKey(const QKeyEvent *event)
     }
 }
 
+// Typing a letter finds no row: only the pointer and the row keys move the current row.
+void DBGrid::keyboardSearch(const QString &) {}
+
 int DBGrid::rowsPerPage() const
 {
     return std::max(1, viewport()->height() / verticalHeader()->defaultSectionSize());
