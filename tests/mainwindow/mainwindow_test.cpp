@@ -11,6 +11,8 @@
 #include "platform/readablecolour.h"
 #include "store/poemlist.h"
 
+#include "tests/support/darkpalette.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -501,29 +503,6 @@ void MainWindowTest::startupFailureEndsProgram()
     QCOMPARE(box.boxes(), 1);
 }
 
-namespace {
-
-QPalette darkPalette()
-{
-    QPalette dark;
-    const QColor window(45, 45, 48), base(30, 30, 30), text(230, 230, 230);
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        dark.setColor(group, QPalette::Window, window);
-        dark.setColor(group, QPalette::Button, window);
-        dark.setColor(group, QPalette::Base, base);
-        dark.setColor(group, QPalette::AlternateBase, window);
-        dark.setColor(group, QPalette::WindowText, text);
-        dark.setColor(group, QPalette::ButtonText, text);
-        dark.setColor(group, QPalette::Text, text);
-        dark.setColor(group, QPalette::Link, QColor(110, 170, 255));
-        dark.setColor(group, QPalette::Highlight, QColor(60, 120, 200));
-        dark.setColor(group, QPalette::HighlightedText, Qt::white);
-    }
-    return dark;
-}
-
-} // namespace
-
 void MainWindowTest::paletteColours_data()
 {
     QTest::addColumn<bool>("dark");
@@ -538,7 +517,8 @@ void MainWindowTest::paletteColours()
     QFETCH(bool, dark);
     const QPalette original = QApplication::palette();
     start();
-    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    QApplication::setPalette(dark ? testsupport::darkPalette()
+                                  : QApplication::style()->standardPalette());
     QCoreApplication::processEvents(); // the change reaches the windows as a posted event
     const QPalette palette = QApplication::palette();
     auto *grid = m_form1->findChild<QTableView *>(QStringLiteral("DBGrid1"));

@@ -9,6 +9,9 @@
 #include "store/poemlist.h"
 #include "store/poemqueries.h"
 
+#include "tests/support/darkpalette.h"
+#include "tests/support/likematch.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -25,26 +28,19 @@ using storetest::FixtureRow;
 
 namespace {
 
-bool asciiLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-// The search's rule written out character by character: which characters of text lie in
+// The search's own rule, the engine's LIKE without wildcards: which characters of text lie in
 // some occurrence of term.
 QList<bool> referenceMarks(const QString &text, const QString &term)
 {
     QList<bool> marked(text.size(), false);
     if (term.isEmpty() || term.contains(u'%') || term.contains(u'_'))
         return marked;
+    const testsupport::CodePoints pattern = testsupport::codePoints(term);
     for (qsizetype at = 0; at + term.size() <= text.size(); ++at) {
-        bool same = true;
-        for (qsizetype i = 0; same && i < term.size(); ++i) {
-            const QChar a = text.at(at + i);
-            const QChar b = term.at(i);
-            same = a == b || (asciiLetter(a) && asciiLetter(b) && a.toLower() == b.toLower());
-        }
-        for (qsizetype i = 0; same && i < term.size(); ++i)
+        const QStringView slice = QStringView(text).mid(at, term.size());
+        if (!testsupport::likeMatches(pattern, testsupport::codePoints(slice)))
+            continue;
+        for (qsizetype i = 0; i < term.size(); ++i)
             marked[at + i] = true;
     }
     return marked;
@@ -103,23 +99,6 @@ QString linesOf(int count, const QString &pattern)
     for (int i = 1; i <= count; ++i)
         lines.append(pattern.arg(i));
     return lines.join(u"\r\n"_s);
-}
-
-QPalette darkPalette()
-{
-    QPalette dark;
-    const QColor window(45, 45, 48), base(30, 30, 30), text(230, 230, 230);
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        dark.setColor(group, QPalette::Window, window);
-        dark.setColor(group, QPalette::Button, window);
-        dark.setColor(group, QPalette::Base, base);
-        dark.setColor(group, QPalette::WindowText, text);
-        dark.setColor(group, QPalette::ButtonText, text);
-        dark.setColor(group, QPalette::Text, text);
-        dark.setColor(group, QPalette::Highlight, QColor(60, 120, 200));
-        dark.setColor(group, QPalette::HighlightedText, Qt::white);
-    }
-    return dark;
 }
 
 // Of the pixels of image inside area, the share that has exactly the colour.
@@ -431,7 +410,8 @@ void PoemMarksTest::marksReadableOnPalette()
 {
     QFETCH(bool, dark);
     const QPalette original = QApplication::palette();
-    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    QApplication::setPalette(dark ? testsupport::darkPalette()
+                                  : QApplication::style()->standardPalette());
     const QString text = u"Fúj a szél, fúj a szél,\r\nZúg az erdő, zúg a szél;\r\n"_s +
                          u"Ki tudja, hogy merre száll, ha a szél elszáll a hegyek felett, "_s +
                          u"a völgyek alatt, a szél"_s;
