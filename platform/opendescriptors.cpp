@@ -51,22 +51,33 @@ std::vector<int> openNow()
     return fds;
 }
 
+// The lowest number not in use: the one the next open gets.
+int lowestFree()
+{
+    const int probe = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (probe < 0)
+        return -1;
+    ::close(probe);
+    return probe;
+}
+
 } // namespace
 
 OpenDescriptors OpenDescriptors::now()
 {
-    OpenDescriptors snapshot;
-    snapshot.m_fds = openNow();
-    return snapshot;
+    OpenDescriptors moment;
+    moment.m_next = lowestFree();
+    return moment;
 }
 
-std::vector<int> OpenDescriptors::openedSince() const
+bool OpenDescriptors::anyOpenedSince(const std::function<bool(int fd)> &test) const
 {
-    const std::vector<int> current = openNow();
-    std::vector<int> added;
-    std::set_difference(current.begin(), current.end(), m_fds.begin(), m_fds.end(),
-                        std::back_inserter(added));
-    return added;
+    if (m_next >= 0 && ::fcntl(m_next, F_GETFD) != -1 && test(m_next))
+        return true;
+    // Another thread may have taken that number first: then every open one is asked.
+    const std::vector<int> open = openNow();
+    return std::any_of(open.begin(), open.end(),
+                       [this, &test](int fd) { return fd != m_next && test(fd); });
 }
 
 } // namespace platform

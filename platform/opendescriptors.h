@@ -1,21 +1,23 @@
 #pragma once
 
-#include <vector>
+#include <functional>
 
 namespace platform {
 
-// The descriptors this process had open at one moment. Comparing with a later moment tells
-// which files a library opened in between, without looking into the library.
+// A moment in the life of this process's descriptors, to tell afterwards which file a
+// library opened in between without looking into the library.
 class OpenDescriptors
 {
 public:
     static OpenDescriptors now();
 
-    // The descriptors open now that were not open at the moment this was taken.
-    std::vector<int> openedSince() const;
+    // Whether a descriptor open now, and opened since this moment as far as can be told,
+    // passes test. The number that the next open was to get is tried first, and usually is
+    // the one; only when it fails are all the open descriptors asked.
+    bool anyOpenedSince(const std::function<bool(int fd)> &test) const;
 
 private:
-    std::vector<int> m_fds; // ascending
+    int m_next = -1;
 };
 
 } // namespace platform

@@ -101,13 +101,8 @@ bool WorkingCopyFile::isThisFile(int fd) const
 
 bool WorkingCopyFile::isOpenedSince(const OpenDescriptors &before) const
 {
-    if (!isHeld())
-        return false;
-    for (const int fd : before.openedSince()) {
-        if (fd != m_fd && isThisFile(fd))
-            return true;
-    }
-    return false;
+    return isHeld() &&
+           before.anyOpenedSince([this](int fd) { return fd != m_fd && isThisFile(fd); });
 }
 
 void WorkingCopyFile::removeName(const StartDirectory &dir, const QByteArray &name) const
