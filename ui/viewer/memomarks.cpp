@@ -62,7 +62,10 @@ void MemoMarks::showNearMarks(bool force)
         return;
     }
     const QTextDocument *document = m_textBox->document();
-    const QTextBlock top = m_textBox->cursorForPosition(QPoint(0, 0)).block();
+    // The scroll bar counts the box's lines, so its value names the top line without laying
+    // anything out.
+    const QTextBlock top =
+        document->findBlockByLineNumber(m_textBox->verticalScrollBar()->value());
     const int lines = int(m_textBox->viewport()->height() /
                           QFontMetricsF(document->defaultFont()).lineSpacing()) +
                       2;
