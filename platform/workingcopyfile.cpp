@@ -72,20 +72,18 @@ std::optional<WorkingCopyFile> WorkingCopyFile::write(const StartDirectory &dir,
                             O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0)
         return std::nullopt;
-    struct stat info = {};
-    if (::fstat(fd, &info) != 0) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    WorkingCopyFile file(fd, info.st_dev, info.st_ino);
+    WorkingCopyFile file(fd, 0, 0);
 
     // Only an advisory lock of our own; a record lock would clash with the engine's locks on
     // this file in this same process.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return std::nullopt;
     // Looked at under the lock, so that what is checked is what we are about to replace.
+    struct stat info = {};
     if (::fstat(fd, &info) != 0 || !onlyOurs(fd, info))
         return std::nullopt;
+    file.m_device = info.st_dev;
+    file.m_inode = info.st_ino;
     // A file just created is empty already. Truncating it anyway would also mark it for
     // ext4's replace-by-truncate rule, which flushes it to the disk when it is closed.
     if ((info.st_size != 0 && ::ftruncate(fd, 0) != 0) || !writeAll(fd, bytes))
