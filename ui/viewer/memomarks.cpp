@@ -64,8 +64,7 @@ void MemoMarks::showNearMarks(bool force)
     const QTextDocument *document = m_textBox->document();
     // The scroll bar counts the box's lines, so its value names the top line without laying
     // anything out.
-    const QTextBlock top =
-        document->findBlockByLineNumber(m_textBox->verticalScrollBar()->value());
+    const QTextBlock top = document->findBlockByLineNumber(m_textBox->verticalScrollBar()->value());
     const int lines = int(m_textBox->viewport()->height() /
                           QFontMetricsF(document->defaultFont()).lineSpacing()) +
                       2;
