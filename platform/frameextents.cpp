@@ -50,12 +50,10 @@ xcb_connection_t *x11Connection()
 }
 
 // Whether the running window manager lists the request among the hints it supports.
-bool managerAnswers(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t supported,
+bool managerAnswers(xcb_connection_t *connection, xcb_get_property_cookie_t supported,
                     xcb_atom_t request)
 {
-    const auto reply = owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, false, root, supported, XCB_ATOM_ATOM, 0, 4096),
-        nullptr));
+    const auto reply = owned(xcb_get_property_reply(connection, supported, nullptr));
     if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
         return false;
     const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
@@ -88,20 +86,21 @@ FrameExtents::FrameExtents(QWidget *window)
     xcb_intern_atom_cookie_t cookies[3];
     for (int i = 0; i < 3; ++i)
         cookies[i] = xcb_intern_atom(connection, false, uint16_t(std::strlen(names[i])), names[i]);
+    // The manager reads the window's type, decoration hints and size limits to answer, so
+    // those must be set, as they are once the native window exists. The atoms' replies
+    // arrive while it is made.
+    const auto native = xcb_window_t(window->winId());
     xcb_atom_t atoms[3] = {};
     for (int i = 0; i < 3; ++i) {
         const auto reply = owned(xcb_intern_atom_reply(connection, cookies[i], nullptr));
         atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    if (!managerAnswers(connection, root, atoms[0], atoms[1]))
-        return;
-    // The manager reads the window's type, decoration hints and size limits to answer, so
-    // those must be set, as they are once the native window exists.
-    const auto native = xcb_window_t(window->winId());
     if (!native)
         return;
 
+    // Asked at once; whether the manager offers the answer at all is looked at only when the
+    // answer is read (a manager that does not know the request ignores it).
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_client_message_event_t message = {};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -110,15 +109,30 @@ FrameExtents::FrameExtents(QWidget *window)
     xcb_send_event(connection, false, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char *>(&message));
+    m_supported =
+        xcb_get_property(connection, false, root, atoms[0], XCB_ATOM_ATOM, 0, 4096).sequence;
     xcb_flush(connection);
     m_window = native;
+    m_requestAtom = atoms[1];
     m_extentsAtom = atoms[2];
+}
+
+FrameExtents::~FrameExtents()
+{
+    if (m_supported != 0)
+        if (xcb_connection_t *connection = x11Connection())
+            xcb_discard_reply(connection, m_supported);
 }
 
 std::optional<QMargins> FrameExtents::margins() const
 {
     xcb_connection_t *connection = m_window ? x11Connection() : nullptr;
     if (!connection)
+        return std::nullopt;
+    const bool answers =
+        managerAnswers(connection, xcb_get_property_cookie_t{m_supported}, m_requestAtom);
+    m_supported = 0;
+    if (!answers)
         return std::nullopt;
     const auto deadline = std::chrono::steady_clock::now() + answerTimeout;
     for (;;) {

@@ -20,16 +20,21 @@ class FrameExtents
 {
 public:
     // Gives the window its native window, then asks. Where the window system or its manager
-    // cannot answer (no X11, no window manager, one that does not offer it), nothing is asked.
+    // cannot answer (no X11, no window manager, one that does not offer it), there is no answer.
     explicit FrameExtents(QWidget *window);
+    ~FrameExtents();
+    FrameExtents(const FrameExtents &) = delete;
+    FrameExtents &operator=(const FrameExtents &) = delete;
 
     // Left, top, right and bottom frame widths, waiting a short while for the answer; nothing
-    // when there is no answer.
+    // when there is no answer. Asked once.
     std::optional<QMargins> margins() const;
 
 private:
     std::uint32_t m_window = 0;
+    std::uint32_t m_requestAtom = 0;
     std::uint32_t m_extentsAtom = 0;
+    mutable unsigned int m_supported = 0; // the pending reply listing the manager's hints
 };
 
 // The top-left corner of the client area that centres the outer frame on the work area

@@ -108,7 +108,8 @@ screen_reader_walk() {
 
     local since
     since=$(log_length)
-    "$program" & local pid=$!
+    # In a sanitizer build, Qt's own leak when Orca is slow to answer a key is not ours.
+    LSAN_OPTIONS="suppressions=$here/../lsan-screenreader.supp" "$program" & local pid=$!
     local window
     window=$(wait_window "$main_window") || return 1
     hear "Tarnivel összes költeménye:" "$since" || return 1
