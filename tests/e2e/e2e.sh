@@ -66,6 +66,25 @@ wait_gone() {
     return 1
 }
 
+# start_main: starts the program and waits for its main window; sets the caller's pid and
+# window.
+start_main() {
+    "$program" &
+    pid=$!
+    window=$(wait_window "$main_window") || { echo "    no main window" >&2; return 1; }
+    sleep 0.5
+}
+
+# end_with_yes: closes the main window (the caller's window and pid), answers the question
+# with Yes and waits for the end; status holds the exit status.
+end_with_yes() {
+    press "$window" alt+F4
+    local question
+    question=$(wait_window '^Figyelem:$') || return 1
+    press "$question" Return
+    wait_gone "$pid"
+}
+
 press() { # press WINDOW KEYS...
     local window=$1
     shift

@@ -36,11 +36,7 @@ case_wayland_desktop_with_x() {
     local window
     window=$(wait_window "$main_window") || { echo "    no main window" >&2; return 1; }
     sleep 0.5
-    press "$window" alt+F4
-    local question
-    question=$(wait_window '^Figyelem:$') || return 1
-    press "$question" Return
-    wait_gone "$pid"
+    end_with_yes || return 1
     check "exit status 0 (was $status)" test "$status" = 0 || return 1
     check "working copy removed" test -z "$(ls -A)" || return 1
     check "X taken without trying Wayland ($(cat "$errors"))" \
@@ -75,11 +71,7 @@ case_directory_name_not_text() {
     sleep 0.5
     check "working copy in the start directory" cmp -s "$start/Tarnivel.db" "$database" || return 1
     check "nothing in the sibling" test -z "$(ls -A "$sibling")" || return 1
-    press "$window" alt+F4
-    local question
-    question=$(wait_window '^Figyelem:$') || return 1
-    press "$question" Return
-    wait_gone "$pid"
+    end_with_yes || return 1
     check "exit status 0 (was $status)" test "$status" = 0 || return 1
     check "working copy removed" test -z "$(ls -A "$start")"
 }

@@ -8,10 +8,8 @@ search_text() {
 
 case_menu_page_change_puts_focus_in_search_box() {
     has_a11y || { echo "    (no AT-SPI here: skipped)" >&2; return 0; }
-    "$program" & local pid=$!
-    local window
-    window=$(wait_window "$main_window") || return 1
-    sleep 0.5
+    local pid window
+    start_main || return 1
     press "$window" alt+l k
     xdotool mousemove --window "$window" 300 156 click 1
     sleep 0.2
@@ -32,10 +30,8 @@ case_menu_page_change_puts_focus_in_search_box() {
 
 case_grid_keys_reach_the_ends() {
     has_a11y || { echo "    (no AT-SPI here: skipped)" >&2; return 0; }
-    "$program" & local pid=$!
-    local window
-    window=$(wait_window "$main_window") || return 1
-    sleep 0.5
+    local pid window
+    start_main || return 1
     # From the tabs into the grid, to the last poem, and one step past it.
     press "$window" Tab ctrl+End Down
     sleep 0.3

@@ -2,10 +2,8 @@
 # question, and the start-up failures that end the program.
 
 case_starts_and_ends_on_yes() {
-    "$program" & local pid=$!
-    local window
-    window=$(wait_window "$main_window") || { echo "    no main window" >&2; return 1; }
-    sleep 0.5
+    local pid window
+    start_main || return 1
     check "working copy equals the database" cmp -s Tarnivel.db "$database" || return 1
     check "window icon in all six sizes" wait_icon "$window" "16 32 48 64 128 256" || return 1
     shot main-list "$window"

@@ -9,10 +9,8 @@ expected_count() {
 }
 
 case_search_shows_count() {
-    "$program" & local pid=$!
-    local window
-    window=$(wait_window "$main_window") || return 1
-    sleep 0.5
+    local pid window
+    start_main || return 1
     press "$window" alt+l k
     # Into the search box (at 48, 99 on the page), the term, then on to the search button.
     xdotool mousemove --window "$window" 300 156 click 1
@@ -31,10 +29,8 @@ case_search_shows_count() {
 }
 
 case_viewer_opens_on_double_clicked_row() {
-    "$program" & local pid=$!
-    local window
-    window=$(wait_window "$main_window") || return 1
-    sleep 0.5
+    local pid window
+    start_main || return 1
     # The third row of the grid: below the tab bar, the title row and two rows.
     xdotool windowactivate --sync "$window" >/dev/null 2>&1
     xdotool mousemove --window "$window" 150 112 click --repeat 2 --delay 120 1
@@ -61,10 +57,8 @@ case_viewer_opens_on_double_clicked_row() {
 
 case_every_control_has_a_name() {
     has_a11y || { echo "    (no AT-SPI here: skipped)" >&2; return 0; }
-    "$program" & local pid=$!
-    local window
-    window=$(wait_window "$main_window") || return 1
-    sleep 0.5
+    local pid window
+    start_main || return 1
     local page unnamed
     for page in l k b; do
         press "$window" alt+l "$page"

@@ -74,10 +74,8 @@ case_main_window_centred_with_its_frame() {
 }
 
 case_viewer_centred_with_its_frame() {
-    "$program" & local pid=$!
-    local window
-    window=$(wait_window "$main_window") || return 1
-    sleep 0.5
+    local pid window
+    start_main || return 1
     # The first row of the grid: below the tab bar and the title row.
     xdotool windowactivate --sync "$window" >/dev/null 2>&1
     xdotool mousemove --window "$window" 150 76 click --repeat 2 --delay 120 1
