@@ -51,10 +51,13 @@ std::vector<int> openNow()
     return fds;
 }
 
-// The lowest number not in use: the one the next open gets.
+// The lowest number not in use: the one the next open gets. Duplicating a standard stream
+// finds it without a path to look up; with standard input closed, 0 is that number.
 int lowestFree()
 {
-    const int probe = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int probe = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (probe < 0)
+        probe = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (probe < 0)
         return -1;
     ::close(probe);
@@ -72,7 +75,7 @@ OpenDescriptors OpenDescriptors::now()
 
 bool OpenDescriptors::anyOpenedSince(const std::function<bool(int fd)> &test) const
 {
-    if (m_next >= 0 && ::fcntl(m_next, F_GETFD) != -1 && test(m_next))
+    if (m_next >= 0 && test(m_next))
         return true;
     // Another thread may have taken that number first: then every open one is asked.
     const std::vector<int> open = openNow();

@@ -13,7 +13,8 @@ public:
 
     // Whether a descriptor open now, and opened since this moment as far as can be told,
     // passes test. The number that the next open was to get is tried first, and usually is
-    // the one; only when it fails are all the open descriptors asked.
+    // the one; only when it fails are all the open descriptors asked. That first number may
+    // not be open at all, so test must answer false for a closed descriptor.
     bool anyOpenedSince(const std::function<bool(int fd)> &test) const;
 
 private:

@@ -16,9 +16,10 @@ std::optional<QByteArrayView> embeddedDatabase()
     return platform::embeddedItem(QStringLiteral("Resource_1"));
 }
 
-QByteArray nativeFileName()
+const QByteArray &nativeFileName()
 {
-    return QFile::encodeName(Anthology::fileName());
+    static const QByteArray name = QFile::encodeName(Anthology::fileName());
+    return name;
 }
 
 } // namespace

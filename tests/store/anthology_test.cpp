@@ -254,6 +254,7 @@ void AnthologyTest::embeddedItem_data()
     QTest::newRow("unknown name") << u"Resource_2"_s << false;
     QTest::newRow("the file's own name") << u"Tarnivel.db"_s << false;
     QTest::newRow("empty name") << QString() << false;
+    QTest::newRow("a path around the name") << u"x/../Resource_1"_s << false;
 }
 
 void AnthologyTest::embeddedItem()
