@@ -4,6 +4,7 @@
 
 #include "platform/designfont.h"
 #include "platform/displaystart.h"
+#include "platform/fontsetupahead.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -44,8 +45,10 @@ int main(int argc, char *argv[])
         return 2;
     }
     platform::DisplayStart displayStart;
+    platform::FontSetupAhead fontSetup;
     QApplication app(argc, argv);
     displayStart.finished();
+    fontSetup.finish();
     QTranslator translator;
     loadToolkitTranslations(app, translator);
     platform::loadDesignFonts();

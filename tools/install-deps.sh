@@ -4,7 +4,7 @@
 set -eu
 
 usage=${1:-test}
-packages="cmake g++ make pkg-config qt6-base-dev libxcb1-dev qt6-translations-l10n libsqlite3-dev sqlite3 fonts-wine"
+packages="cmake g++ make pkg-config qt6-base-dev libxcb1-dev libfontconfig-dev qt6-translations-l10n libsqlite3-dev sqlite3 fonts-wine"
 case "$usage" in
     run) ;;
     test) packages="$packages python3-pyatspi at-spi2-core dbus orca xvfb xauth xdotool openbox x11-utils imagemagick libbenchmark-dev

@@ -1,5 +1,9 @@
 #include "platform/boldface.h"
 #include "platform/designfont.h"
+#include "platform/fontsetupahead.h"
+
+#include <QApplication>
+#include <QFontDatabase>
 
 #include <QFontMetrics>
 #include <QImage>
@@ -107,6 +111,7 @@ private Q_SLOTS:
     void adaptedFaceLosesBoldMarks();
     void unusableFaceData_data();
     void unusableFaceData();
+    void readAheadEndsCleanly();
 };
 
 void DesignFontTest::initTestCase()
@@ -201,5 +206,28 @@ void DesignFontTest::unusableFaceData()
     QVERIFY(platform::thickenedBoldFace(face).isEmpty());
 }
 
-QTEST_MAIN(DesignFontTest)
+// A reading that is not waited for is waited for as it ends, and waiting twice does no harm;
+// a thread left running would end the process.
+void DesignFontTest::readAheadEndsCleanly()
+{
+    {
+        const platform::FontSetupAhead unfinished;
+    }
+    platform::FontSetupAhead twice;
+    twice.finish();
+    twice.finish();
+    QVERIFY(QFontDatabase::families().contains(platform::designFont(11).family()));
+}
+
+// Started as the program starts: the font configuration is read ahead while the application
+// object is built, so every face above is loaded on a configuration read on another thread.
+int main(int argc, char **argv)
+{
+    platform::FontSetupAhead fontSetup;
+    QApplication app(argc, argv);
+    fontSetup.finish();
+    DesignFontTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "designfont_test.moc"
