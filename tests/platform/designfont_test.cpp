@@ -225,6 +225,7 @@ int main(int argc, char **argv)
 {
     platform::FontSetupAhead fontSetup;
     QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true); // as QTEST_MAIN sets it
     fontSetup.finish();
     DesignFontTest test;
     QTEST_SET_MAIN_SOURCE_PATH
