@@ -30,7 +30,11 @@ void PackedRows::truncate(int rows)
 
 void PackedRows::clear()
 {
-    *this = PackedRows();
+    // Emptied in place: each store keeps one block for the rows that follow, so that a new
+    // list starts without asking the heap again.
+    m_texts.clear();
+    m_ends.clear();
+    m_ids.clear();
 }
 
 QString PackedRows::slice(quint32 begin, quint32 end) const
