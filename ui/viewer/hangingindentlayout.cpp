@@ -44,10 +44,12 @@ bool HangingIndentLayout::indentBlock(const QTextBlock &block) const
     if (!block.isValid() || !block.isVisible() || layout->lineCount() < 2)
         return false;
     const qreal margin = document()->documentMargin();
+    if (layout->lineAt(1).x() > margin)
+        return false; // already indented: asked again on every paint and cursor move
     const qreal indent = this->indent();
     const qreal width = layout->lineAt(0).width();
-    if (layout->lineAt(1).x() > margin || width < 4 * indent)
-        return false; // already indented, or too narrow to spare the room
+    if (width < 4 * indent)
+        return false; // too narrow to spare the room
 
     const int linesBefore = layout->lineCount();
     qreal y = 0;
