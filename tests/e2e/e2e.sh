@@ -85,6 +85,29 @@ end_with_yes() {
     wait_gone "$pid"
 }
 
+# double_click_row WINDOW Y: double-clicks the grid at that height in the window: 57 is its
+# title row, 76 the first row, each next row 18 px lower.
+double_click_row() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1
+    xdotool mousemove --window "$1" 150 "$2" click --repeat 2 --delay 120 1
+}
+
+# open_viewer WINDOW [Y]: double-clicks a row of the grid (by default the third) and prints
+# the viewer's id.
+open_viewer() {
+    double_click_row "$1" "${2:-112}"
+    wait_window '^ Találat:$'
+}
+
+# enter_search_term WINDOW TERM: turns to the search page by its menu and types the term into
+# the search box (at 48, 99 on the page).
+enter_search_term() {
+    press "$1" alt+l k
+    xdotool mousemove --window "$1" 300 156 click 1
+    sleep 0.2
+    xdotool type --delay 30 "$2"
+}
+
 press() { # press WINDOW KEYS...
     local window=$1
     shift

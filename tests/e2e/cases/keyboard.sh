@@ -10,10 +10,7 @@ case_menu_page_change_puts_focus_in_search_box() {
     has_a11y || { echo "    (no AT-SPI here: skipped)" >&2; return 0; }
     local pid window
     start_main || return 1
-    press "$window" alt+l k
-    xdotool mousemove --window "$window" 300 156 click 1
-    sleep 0.2
-    xdotool type --delay 30 "szeptember"
+    enter_search_term "$window" szeptember
     # The search button, clicked with the mouse: the list page comes to the front.
     xdotool mousemove --window "$window" 300 203 click 1
     sleep 0.5
@@ -36,9 +33,8 @@ case_grid_keys_reach_the_ends() {
     press "$window" Tab ctrl+End Down
     sleep 0.3
     # A double click on the title row opens the viewer on the current row.
-    xdotool mousemove --window "$window" 150 57 click --repeat 2 --delay 120 1
     local viewer
-    viewer=$(wait_window '^ Találat:$') || { echo "    no viewer" >&2; return 1; }
+    viewer=$(open_viewer "$window" 57) || { echo "    no viewer" >&2; return 1; }
     sleep 0.5
     local title expected
     title=$(/usr/bin/python3 "$here/a11y.py" labels " Találat:")

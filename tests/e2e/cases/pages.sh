@@ -11,11 +11,8 @@ expected_count() {
 case_search_shows_count() {
     local pid window
     start_main || return 1
-    press "$window" alt+l k
-    # Into the search box (at 48, 99 on the page), the term, then on to the search button.
-    xdotool mousemove --window "$window" 300 156 click 1
-    sleep 0.2
-    xdotool type --delay 30 "szeptember"
+    # The term, then on to the search button.
+    enter_search_term "$window" szeptember
     xdotool key --clearmodifiers Tab space
     sleep 0.5
     shot search-result "$window"
@@ -32,10 +29,8 @@ case_viewer_opens_on_double_clicked_row() {
     local pid window
     start_main || return 1
     # The third row of the grid: below the tab bar, the title row and two rows.
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1
-    xdotool mousemove --window "$window" 150 112 click --repeat 2 --delay 120 1
     local viewer
-    viewer=$(wait_window '^ Találat:$') || { echo "    no viewer" >&2; return 1; }
+    viewer=$(open_viewer "$window") || { echo "    no viewer" >&2; return 1; }
     check "viewer icon in all six sizes" wait_icon "$viewer" "16 32 48 64 128 256" || return 1
     shot viewer "$viewer"
     if has_a11y; then

@@ -77,8 +77,7 @@ case_viewer_centred_with_its_frame() {
     local pid window
     start_main || return 1
     # The first row of the grid: below the tab bar and the title row.
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1
-    xdotool mousemove --window "$window" 150 76 click --repeat 2 --delay 120 1
+    double_click_row "$window" 76
     watch_place '^ Találat:$' || { echo "    no viewer" >&2; return 1; }
     frame_centred "$watched" || return 1
     shot viewer-centred

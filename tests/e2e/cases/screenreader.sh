@@ -39,27 +39,21 @@ spoken_since() {
 
 log_length() { wc -l <"$orca_log"; }
 
-# hear TEXT LINE [SECONDS]: waits until Orca, after that line of its log, has said something
-# that holds TEXT. hear_one_of does the same for an extended regular expression.
-hear() {
-    local text=$1 since=$2 seconds=${3:-15}
+# listen GREP_MODE TEXT LINE [SECONDS]: waits until Orca, after that line of its log, has said
+# something that grep, in that mode, finds TEXT in.
+listen() {
+    local mode=$1 text=$2 since=$3 seconds=${4:-15}
     for _ in $(seq $((seconds * 10))); do
-        spoken_since "$since" | grep -qF -- "$text" && return 0
+        spoken_since "$since" | grep -q "$mode" -- "$text" && return 0
         sleep 0.1
     done
     echo "    not heard: '$text'; heard: $(spoken_since "$since" | tr '\n' '|')" >&2
     return 1
 }
 
-hear_one_of() {
-    local pattern=$1 since=$2 seconds=${3:-15}
-    for _ in $(seq $((seconds * 10))); do
-        spoken_since "$since" | grep -qE -- "$pattern" && return 0
-        sleep 0.1
-    done
-    echo "    not heard: '$pattern'; heard: $(spoken_since "$since" | tr '\n' '|')" >&2
-    return 1
-}
+# hear TEXT LINE [SECONDS]: the exact text; hear_one_of: an extended regular expression.
+hear() { listen -F "$@"; }
+hear_one_of() { listen -E "$@"; }
 
 # key_until TEXT KEYS...: presses the keys and waits until Orca says TEXT.
 key_until() {

@@ -8,13 +8,6 @@ amber_pixels() {
                          END {print n + 0}'
 }
 
-# open_viewer WINDOW: double-clicks the grid's third row and prints the viewer's id.
-open_viewer() {
-    xdotool windowactivate --sync "$1" >/dev/null 2>&1
-    xdotool mousemove --window "$1" 150 112 click --repeat 2 --delay 120 1
-    wait_window '^ Találat:$'
-}
-
 close_viewer() {
     press "$1" alt+F4
     sleep 0.5
@@ -32,10 +25,7 @@ case_viewer_marks_search_hits() {
     check "nothing marked before a search ($amber amber pixels)" test "$amber" -lt 20 || return 1
     close_viewer "$viewer"
 
-    press "$window" alt+l k
-    xdotool mousemove --window "$window" 300 156 click 1
-    sleep 0.2
-    xdotool type --delay 30 "csillag"
+    enter_search_term "$window" csillag
     xdotool key --clearmodifiers Tab space
     sleep 0.5
     viewer=$(open_viewer "$window") || { echo "    no viewer after the search" >&2; return 1; }
