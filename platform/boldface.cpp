@@ -1,6 +1,12 @@
 #include "boldface.h"
 
+#include "glyphoutline.h"
+
+#include <QList>
 #include <QtEndian>
+
+#include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -10,9 +16,11 @@ constexpr quint32 trueTypeOutlines = 0x00010000;
 constexpr quint32 appleTrueTypeOutlines = 0x74727565; // "true"
 constexpr qsizetype tableDirectoryAt = 12;
 constexpr qsizetype tableRecordSize = 16;
-constexpr qsizetype weightClassAt = 4; // in the OS/2 table
-constexpr qsizetype selectionAt = 62;  // in the OS/2 table
-constexpr qsizetype macStyleAt = 44;   // in the head table
+constexpr qsizetype weightClassAt = 4;  // in the OS/2 table
+constexpr qsizetype selectionAt = 62;   // in the OS/2 table
+constexpr qsizetype macStyleAt = 44;    // in the head table
+constexpr qsizetype indexFormatAt = 50; // in the head table: 1 where loca holds 32-bit offsets
+constexpr qsizetype glyphCountAt = 4;   // in the maxp table
 constexpr quint16 selectionBold = 0x20;
 constexpr quint16 macStyleBold = 0x01;
 // Qt's FreeType engine thickens a face asked for in bold only when it is not marked bold and
@@ -42,21 +50,124 @@ bool isSingleTrueTypeFace(const QByteArray &face)
     return version == trueTypeOutlines || version == appleTrueTypeOutlines;
 }
 
-// Where a table starts, or -1 where it is missing or shorter than needed.
-qsizetype tableAt(const QByteArray &face, const char (&tag)[5], qsizetype neededLength)
+struct Table
 {
-    const int tables = read16(face, 4);
-    for (int i = 0; i < tables; ++i) {
+    qsizetype record = -1; // where its entry in the table directory is
+    qsizetype start = -1;
+    qsizetype length = 0;
+};
+
+int tableCount(const QByteArray &face)
+{
+    return read16(face, 4);
+}
+
+// A table of the face, or none (record -1) where it is missing or shorter than needed.
+Table tableAt(const QByteArray &face, const char (&tag)[5], qsizetype neededLength)
+{
+    for (int i = 0; i < tableCount(face); ++i) {
         const qsizetype record = tableDirectoryAt + i * tableRecordSize;
         if (!holds(face, record, tableRecordSize))
-            return -1;
+            return {};
         if (face.mid(record, 4) != tag)
             continue;
         const qsizetype start = qFromBigEndian<quint32>(face.constData() + record + 8);
         const qsizetype length = qFromBigEndian<quint32>(face.constData() + record + 12);
-        return length >= neededLength && holds(face, start, length) ? start : -1;
+        if (length < neededLength || !holds(face, start, length))
+            return {};
+        return {record, start, length};
     }
-    return -1;
+    return {};
+}
+
+// The glyph table with the contours of every glyph running outward, and the index to it; the
+// index keeps its format where the table still fits it.
+struct Glyphs
+{
+    QByteArray table;
+    QByteArray index;
+    bool longIndex = false;
+};
+
+std::optional<Glyphs> outwardGlyphs(const QByteArray &face, const Table &glyf, const Table &loca,
+                                    int glyphCount, bool longIndex)
+{
+    const qsizetype entrySize = longIndex ? 4 : 2;
+    if (loca.length < (glyphCount + 1) * entrySize)
+        return std::nullopt;
+    const auto offset = [&](int glyph) -> qsizetype {
+        const char *entry = face.constData() + loca.start + glyph * entrySize;
+        return longIndex ? qFromBigEndian<quint32>(entry) : 2 * qFromBigEndian<quint16>(entry);
+    };
+    Glyphs glyphs;
+    QList<qsizetype> offsets;
+    for (int glyph = 0; glyph < glyphCount; ++glyph) {
+        const qsizetype start = offset(glyph);
+        const qsizetype end = offset(glyph + 1);
+        if (start > end || end > glyf.length)
+            return std::nullopt;
+        offsets << glyphs.table.size();
+        glyphs.table +=
+            glyphWithOutwardContours(QByteArrayView(face).sliced(glyf.start + start, end - start));
+        if (glyphs.table.size() % 2 != 0)
+            glyphs.table += '\0';
+    }
+    offsets << glyphs.table.size();
+    glyphs.longIndex = longIndex || glyphs.table.size() > 2 * 0xffff;
+    for (const qsizetype at : offsets) {
+        QByteArray entry(glyphs.longIndex ? 4 : 2, '\0');
+        if (glyphs.longIndex)
+            qToBigEndian(quint32(at), entry.data());
+        else
+            qToBigEndian(quint16(at / 2), entry.data());
+        glyphs.index += entry;
+    }
+    return glyphs;
+}
+
+// The face with two of its tables replaced: the other tables are copied as they are, each
+// starting on a four-byte boundary, and the directory points to where they now are.
+QByteArray withTables(const QByteArray &face, const QList<std::pair<Table, QByteArray>> &replaced)
+{
+    const qsizetype directoryEnd = tableDirectoryAt + tableCount(face) * tableRecordSize;
+    QByteArray rebuilt = face.left(directoryEnd);
+    for (int i = 0; i < tableCount(face); ++i) {
+        const qsizetype record = tableDirectoryAt + i * tableRecordSize;
+        const qsizetype start = qFromBigEndian<quint32>(face.constData() + record + 8);
+        const qsizetype length = qFromBigEndian<quint32>(face.constData() + record + 12);
+        QByteArray data = face.mid(start, length);
+        for (const auto &[table, bytes] : replaced) {
+            if (table.record == record)
+                data = bytes;
+        }
+        rebuilt.append((4 - rebuilt.size() % 4) % 4, '\0');
+        qToBigEndian(quint32(rebuilt.size()), rebuilt.data() + record + 8);
+        qToBigEndian(quint32(data.size()), rebuilt.data() + record + 12);
+        rebuilt += data;
+    }
+    return rebuilt;
+}
+
+// A contour that runs against the format's direction is thickened inward: where a glyph also
+// has contours running the right way, as the double acute of ő does beside its o, the font
+// engine wears it away. Every such contour is turned round; the face is left as it is where its
+// glyphs cannot be read.
+QByteArray withOutwardContours(const QByteArray &face)
+{
+    const Table head = tableAt(face, "head", indexFormatAt + 2);
+    const Table maxp = tableAt(face, "maxp", glyphCountAt + 2);
+    const Table glyf = tableAt(face, "glyf", 0);
+    const Table loca = tableAt(face, "loca", 0);
+    if (head.record < 0 || maxp.record < 0 || glyf.record < 0 || loca.record < 0)
+        return face;
+    const bool longIndex = read16(face, head.start + indexFormatAt) == 1;
+    const std::optional<Glyphs> glyphs =
+        outwardGlyphs(face, glyf, loca, read16(face, maxp.start + glyphCountAt), longIndex);
+    if (!glyphs)
+        return face;
+    QByteArray headData = face.mid(head.start, head.length);
+    write16(headData, indexFormatAt, glyphs->longIndex ? 1 : 0);
+    return withTables(face, {{glyf, glyphs->table}, {loca, glyphs->index}, {head, headData}});
 }
 
 } // namespace
@@ -66,14 +177,14 @@ QByteArray thickenedBoldFace(QByteArray face)
     if (!isSingleTrueTypeFace(face))
         return {};
     // FreeType and fontconfig do not check table checksums, so they are left as they are.
-    const qsizetype os2 = tableAt(face, "OS/2", selectionAt + 2);
-    const qsizetype head = tableAt(face, "head", macStyleAt + 2);
+    const qsizetype os2 = tableAt(face, "OS/2", selectionAt + 2).start;
+    const qsizetype head = tableAt(face, "head", macStyleAt + 2).start;
     if (os2 < 0 || head < 0)
         return {};
     write16(face, os2 + weightClassAt, semiBold);
     write16(face, os2 + selectionAt, read16(face, os2 + selectionAt) & ~selectionBold);
     write16(face, head + macStyleAt, read16(face, head + macStyleAt) & ~macStyleBold);
-    return face;
+    return withOutwardContours(face);
 }
 
 } // namespace platform

@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QFontDatabase>
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QTest>
 #include <QtEndian>
 
@@ -97,6 +100,95 @@ quint16 read16(const QByteArray &data, qsizetype at)
     return qFromBigEndian<quint16>(data.constData() + at);
 }
 
+// Pixels clearly darker than the white ground the text is drawn on; faint grey is not counted.
+int darkPixels(const QString &text, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const int margin = font.pixelSize();
+    QImage image(metrics.horizontalAdvance(text) + 2 * margin, metrics.height() + 2 * margin,
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(margin, margin + metrics.ascent(), text);
+    painter.end();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    }
+    return dark;
+}
+
+// The installed bold face file, as the program reads it.
+QByteArray boldFaceFile()
+{
+    for (const char *path :
+         {"/usr/share/wine/fonts/tahomabd.ttf", "/usr/share/fonts/truetype/wine/tahomabd.ttf"}) {
+        QFile file{QLatin1String(path)};
+        if (file.open(QIODevice::ReadOnly))
+            return file.readAll();
+    }
+    return {};
+}
+
+int glyphCount(const QByteArray &face)
+{
+    for (int i = 0; i < read16(face, 4); ++i) {
+        const char *record = face.constData() + 12 + 16 * i;
+        if (QByteArrayView(record, 4) == "maxp")
+            return read16(face, qFromBigEndian<quint32>(record + 8) + 4);
+    }
+    return 0;
+}
+
+// Two renderings of a glyph's coverage that differ by no more than the rasteriser's rounding
+// (one level of 255), which depends on the direction in which an edge is swept.
+bool sameCoverage(const QImage &a, const QImage &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull(); // a glyph with nothing to draw, as a space
+    if (a.size() != b.size() || a.format() != QImage::Format_Alpha8 || b.format() != a.format())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (std::abs(a.constScanLine(y)[x] - b.constScanLine(y)[x]) > 1)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The outer contours of a glyph, as the font engine reads them, that run counter-clockwise
+// as seen on the screen, that is against the direction TrueType gives outer contours. A
+// contour is outer where no point of it lies in the shape the glyph's other contours fill.
+int outerContoursRunningWrong(const QPainterPath &glyph)
+{
+    const QList<QPolygonF> contours = glyph.toSubpathPolygons();
+    int wrong = 0;
+    for (qsizetype i = 0; i < contours.size(); ++i) {
+        QPainterPath others;
+        others.setFillRule(Qt::WindingFill);
+        for (qsizetype j = 0; j < contours.size(); ++j) {
+            if (j != i)
+                others.addPolygon(contours[j]);
+        }
+        const QPolygonF &contour = contours[i];
+        if (std::any_of(contour.begin(), contour.end(),
+                        [&others](QPointF p) { return others.contains(p); }))
+            continue;
+        double twiceArea = 0; // positive for clockwise on the screen, where y points down
+        for (qsizetype k = 0; k < contour.size(); ++k) {
+            const QPointF a = contour[k];
+            const QPointF b = contour[(k + 1) % contour.size()];
+            twiceArea += a.x() * b.y() - b.x() * a.y();
+        }
+        wrong += twiceArea < 0;
+    }
+    return wrong;
+}
+
 } // namespace
 
 class DesignFontTest : public QObject
@@ -108,6 +200,9 @@ private Q_SLOTS:
     void boldLooksBold_data();
     void boldLooksBold();
     void boldKeepsDesignedWidth();
+    void boldKeepsMarks_data();
+    void boldKeepsMarks();
+    void adaptedFaceRunsContoursOutward();
     void adaptedFaceLosesBoldMarks();
     void unusableFaceData_data();
     void unusableFaceData();
@@ -162,6 +257,106 @@ void DesignFontTest::boldKeepsDesignedWidth()
     const QFontMetrics metrics(platform::designFont(11, platform::Bold));
     const int width = metrics.horizontalAdvance(QStringLiteral("Keresendő kifejezés:"));
     QVERIFY2(qAbs(width - 117) <= 4, qPrintable(QStringLiteral("%1 px").arg(width)));
+}
+
+// Every size and style that shows bold text in the program: grid titles, search labels and term
+// (11 px), the viewer's date (15 px italic) and title (16 px), the About page's maker (24 px
+// italic) and title (32 px).
+void DesignFontTest::boldKeepsMarks_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("style");
+    using namespace platform;
+    QTest::newRow("11 px") << 11 << int(Bold);
+    QTest::newRow("15 px italic") << 15 << int(Bold | Italic);
+    QTest::newRow("16 px") << 16 << int(Bold);
+    QTest::newRow("24 px italic") << 24 << int(Bold | Italic);
+    QTest::newRow("32 px") << 32 << int(Bold);
+}
+
+// The double acute of ő, ű, Ő and Ű is what tells them from ö, ü, Ö and Ü: in bold it must
+// show at least half the dark ink that the single acute adds to é and É. The closing quote of
+// a Hungarian quotation must gain from thickening as its mirror, the opening quote, does.
+void DesignFontTest::boldKeepsMarks()
+{
+    QFETCH(int, pixelSize);
+    QFETCH(int, style);
+    const QFont bold = platform::designFont(pixelSize, style);
+    const auto added = [&bold](QChar marked, QChar plain) {
+        return darkPixels(marked, bold) - darkPixels(plain, bold);
+    };
+    const struct
+    {
+        QChar marked, plain, acute, unaccented;
+    } pairs[] = {{u'ő', u'o', u'é', u'e'},
+                 {u'ű', u'u', u'é', u'e'},
+                 {u'Ő', u'O', u'É', u'E'},
+                 {u'Ű', u'U', u'É', u'E'}};
+    for (const auto &pair : pairs) {
+        const int doubleAcute = added(pair.marked, pair.plain);
+        const int acute = added(pair.acute, pair.unaccented);
+        QVERIFY(acute > 0);
+        QVERIFY2(2 * doubleAcute >= acute,
+                 qPrintable(QStringLiteral("%1 adds %2 dark pixels over %3, %4 adds %5")
+                                .arg(pair.marked)
+                                .arg(doubleAcute)
+                                .arg(pair.plain)
+                                .arg(pair.acute)
+                                .arg(acute)));
+    }
+
+    const QFont regular = platform::designFont(pixelSize, style & ~platform::Bold);
+    const auto gained = [&](QChar quote) {
+        return darkPixels(quote, bold) - darkPixels(quote, regular);
+    };
+    const int closing = gained(u'\u201d');
+    const int opening = gained(u'\u201c');
+    QVERIFY(opening > 0);
+    QVERIFY2(2 * closing >= opening,
+             qPrintable(QStringLiteral("” gains %1 dark pixels, “ %2").arg(closing).arg(opening)));
+}
+
+// Read back through the font engine, every glyph of the adapted bold face, composed ones
+// included, has its outer contours running the TrueType way, and fills exactly the pixels it
+// filled before. The same check finds the fault in the file as installed.
+void DesignFontTest::adaptedFaceRunsContoursOutward()
+{
+    const QByteArray original = boldFaceFile();
+    if (original.isEmpty()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            QFAIL("the bold face file is not installed");
+        QSKIP("the bold face file is not installed");
+    }
+    const QByteArray adapted = platform::thickenedBoldFace(original);
+    QVERIFY(!adapted.isEmpty());
+    const int glyphs = glyphCount(original);
+    QVERIFY(glyphs > 900);
+
+    // At one pixel per font unit the outlines come back as they are stored.
+    const QRawFont before(original, 2048, QFont::PreferNoHinting);
+    const QRawFont after(adapted, 2048, QFont::PreferNoHinting);
+    QVERIFY(before.isValid() && after.isValid());
+    QCOMPARE(after.unitsPerEm(), 2048.0);
+    QStringList wrong;
+    for (quint32 glyph = 0; glyph < quint32(glyphs); ++glyph) {
+        if (outerContoursRunningWrong(after.pathForGlyph(glyph)) > 0)
+            wrong << QString::number(glyph);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("glyphs ") + wrong.join(u' ')));
+    for (const QChar c : {u'\u02dd', u'ő', u'Ű', u'\u201d'}) {
+        const QList<quint32> index = before.glyphIndexesForString(c);
+        QVERIFY2(outerContoursRunningWrong(before.pathForGlyph(index.value(0))) > 0,
+                 qPrintable(QStringLiteral("%1 as installed").arg(c)));
+    }
+
+    const QRawFont shownBefore(original, 40, QFont::PreferNoHinting);
+    const QRawFont shownAfter(adapted, 40, QFont::PreferNoHinting);
+    for (quint32 glyph = 0; glyph < quint32(glyphs); ++glyph) {
+        if (!sameCoverage(shownAfter.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing),
+                          shownBefore.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing)))
+            wrong << QString::number(glyph);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("changed glyphs ") + wrong.join(u' ')));
 }
 
 void DesignFontTest::adaptedFaceLosesBoldMarks()
