@@ -5,6 +5,7 @@
 #include "platform/designfont.h"
 #include "platform/displaystart.h"
 #include "platform/fontsetupahead.h"
+#include "platform/standardstreams.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -38,6 +39,7 @@ void loadToolkitTranslations(QApplication &app, QTranslator &translator)
 
 int main(int argc, char *argv[])
 {
+    platform::openClosedStandardStreams();
     if (!haveDisplay()) {
         std::fputs("Tarnivel: nincs grafikus képernyő (a DISPLAY nincs beállítva).\n"
                    "Tarnivel: no graphical display (DISPLAY is not set).\n",

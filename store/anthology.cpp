@@ -41,26 +41,28 @@ Anthology::~Anthology()
 
 OpenFailure Anthology::open()
 {
-    m_dir = platform::StartDirectory::current();
+    m_copy = platform::WorkingCopy::inCurrentDirectory(nativeFileName());
 
     std::optional<QByteArrayView> database = m_source();
     if (!database)
         return OpenFailure::NoEmbeddedDatabase;
 
-    std::optional<platform::WorkingCopyFile> file =
-        platform::WorkingCopyFile::write(m_dir, nativeFileName(), *database);
+    const bool written = m_copy.write(*database);
     database.reset();
-    if (!file)
+    if (!written)
         return OpenFailure::WorkingCopyNotWritten;
-    m_file = std::move(*file);
     if (m_afterWrite)
         m_afterWrite();
 
-    if (!platform::regularFileExists(m_dir, nativeFileName()))
+    if (!m_copy.exists())
         return OpenFailure::WorkingCopyMissing;
 
-    if (!connect())
+    // The file system opens the name only while it still leads to the very file written.
+    try {
+        m_connection.open(m_copy.name().constData(), m_vfs.name());
+    } catch (const EngineError &) {
         return OpenFailure::NoConnection;
+    }
 
     try {
         m_poems.open();
@@ -70,30 +72,11 @@ OpenFailure Anthology::open()
     return OpenFailure::None;
 }
 
-// The engine opens the file by its path, which someone may have pointed at another file
-// since it was written; the connection counts only when it holds the very file we wrote.
-bool Anthology::connect()
-{
-    const platform::OpenDescriptors before = platform::OpenDescriptors::now();
-    try {
-        // At the root the path already ends in a separator; the doubled one is harmless.
-        m_connection.openFile(m_dir.filePath(nativeFileName()));
-    } catch (const EngineError &) {
-        return false;
-    }
-    if (m_file.isOpenedSince(before))
-        return true;
-    m_connection.close();
-    return false;
-}
-
 void Anthology::close()
 {
     m_poems.close();
     m_connection.close();
-    m_file.removeName(m_dir, nativeFileName());
-    // Released only now: closing the file earlier would drop the engine's own locks on it.
-    m_file.release();
+    m_copy.remove();
 }
 
 } // namespace store

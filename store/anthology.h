@@ -2,9 +2,9 @@
 
 #include "connection.h"
 #include "poemlist.h"
+#include "workingcopyvfs.h"
 
-#include "platform/startdirectory.h"
-#include "platform/workingcopyfile.h"
+#include "platform/workingcopy.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -51,18 +51,17 @@ public:
     void close();
 
     // The start directory's text, as captured by open().
-    QString startDirectory() const { return m_dir.text(); }
+    QString startDirectory() const { return m_copy.directoryText(); }
 
     PoemList &poems() { return m_poems; }
     Connection &connection() { return m_connection; }
 
 private:
-    bool connect();
-
     DatabaseSource m_source;
     Step m_afterWrite;
-    platform::StartDirectory m_dir;
-    platform::WorkingCopyFile m_file;
+    platform::WorkingCopy m_copy;
+    // The engine reaches the copy through this alone; it outlives the connection.
+    WorkingCopyVfs m_vfs{m_copy};
     Connection m_connection;
     PoemList m_poems;
 };

@@ -31,15 +31,14 @@ Connection &Connection::operator=(Connection &&) noexcept = default;
 
 void Connection::open(const QString &path)
 {
-    openFile(QFile::encodeName(path));
+    open(QFile::encodeName(path).constData(), nullptr);
 }
 
-void Connection::openFile(const QByteArray &nativePath)
+void Connection::open(const char *fileName, const char *vfs)
 {
     close();
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(nativePath.constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(fileName, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     std::unique_ptr<sqlite3, Closer> guard(db);
     if (rc != SQLITE_OK)
         throw EngineError(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));

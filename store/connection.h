@@ -19,11 +19,12 @@ public:
     Connection(Connection &&) noexcept;
     Connection &operator=(Connection &&) noexcept;
 
-    // Opens the file for reading and writing (creating a missing one) and applies the
-    // settings in order. Throws EngineError; the connection is closed after a failure.
+    // Opens the file for reading and writing (creating a missing one) through the engine's
+    // file system named vfs (its default one where none is named) and applies the settings
+    // in order. Throws EngineError; the connection is closed after a failure.
+    void open(const char *fileName, const char *vfs);
+    // The same through the default file system, for a path as text.
     void open(const QString &path);
-    // The same for a path in the system's own bytes, which need not be valid text.
-    void openFile(const QByteArray &nativePath);
     void close();
     bool isOpen() const { return m_db != nullptr; }
 

@@ -2,7 +2,8 @@
 # End-to-end checks of the real program in a real X server with a window manager.
 #   e2e.sh PROGRAM DATABASE
 # Starts its own Xvfb and openbox, runs every case in a fresh temporary start directory,
-# and prints one line per case and a closing "N passed, N failed" line.
+# and prints one line per case and a closing "N passed, N failed" line. E2E_ONLY, where set,
+# is an extended regular expression that picks the cases to run by name.
 set -u
 
 program=$1
@@ -171,7 +172,7 @@ for file in "$(dirname "$0")"/cases/*.sh; do
 done
 
 start_display
-for name in $(declare -F | awk '{print $3}' | grep '^case_'); do
+for name in $(declare -F | awk '{print $3}' | grep '^case_' | grep -E "${E2E_ONLY:-.}"); do
     run_case "$name"
 done
 echo "$passed passed, $failed failed"

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "sidefiles.h"
 
 #include "store/anthology.h"
 #include "store/poemqueries.h"
@@ -21,7 +22,9 @@
 
 #include <cstdio>
 #include <grp.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +90,9 @@ enum class Hostile {
     HeldWithOpenFileLock,
     ReadTransaction,
     ExclusiveTransaction,
+    IdleShell,
+    ReadWriteHandle,
+    MemoryMap,
     NameNotText,
     SwappedBeforeConnecting,
     ReplacedDuringRun,
@@ -100,6 +106,78 @@ constexpr const char *openFileLocker =
     "fcntl.fcntl(fd, fcntl.F_OFD_SETLK, struct.pack('hhqqi4x', fcntl.F_WRLCK, 0, 0, 0, 0))\n"
     "print('ready', flush=True)\n"
     "time.sleep(60)\n";
+
+// Maps the whole file, closes its descriptor, and keeps the map.
+constexpr const char *memoryMapper = "import mmap, os, sys, time\n"
+                                     "fd = os.open(sys.argv[1], os.O_RDWR)\n"
+                                     "view = mmap.mmap(fd, 0)\n"
+                                     "os.close(fd)\n"
+                                     "print('ready', flush=True)\n"
+                                     "time.sleep(60)\n";
+
+// What lies beside the working copy's name in the start directory: files that the engine,
+// left to itself, acts on, and the user's own files of the same names.
+enum class Neighbour {
+    HotJournal,
+    SuperJournal,
+    UserFiles,
+    Directories,
+    Links,
+    SharedMemoryLink,
+};
+
+const QByteArrayList sideSuffixes = {"-journal", "-wal", "-shm"};
+
+// Lays out the neighbours in dir, with the files they lead to in dir/elsewhere.
+bool arrangeNeighbours(Neighbour neighbour, const QByteArray &dir, const QByteArray &database)
+{
+    const QByteArray copy = dir + "/Tarnivel.db";
+    const QByteArray elsewhere = dir + "/elsewhere";
+    if (::mkdir(elsewhere.constData(), 0755) != 0)
+        return false;
+    const auto write = [](const QByteArray &path, const QByteArray &bytes) {
+        return storetest::writeFile(QFile::decodeName(path), bytes);
+    };
+    switch (neighbour) {
+    case Neighbour::HotJournal: {
+        const QByteArray journal = storetest::hotJournal(database);
+        return !journal.isEmpty() && write(copy + "-journal", journal);
+    }
+    case Neighbour::SuperJournal:
+        return write(elsewhere + "/notes.txt", "Jegyzetek\n") &&
+               write(copy + "-journal",
+                     storetest::journalNamingSuperJournal(elsewhere + "/notes.txt"));
+    case Neighbour::UserFiles:
+        return std::all_of(sideSuffixes.begin(), sideSuffixes.end(), [&](const QByteArray &s) {
+            return write(copy + s, "A felhasználó jegyzetei: " + s + "\n");
+        });
+    case Neighbour::Directories:
+        return std::all_of(sideSuffixes.begin(), sideSuffixes.end(), [&](const QByteArray &s) {
+            return ::mkdir((copy + s).constData(), 0755) == 0 &&
+                   write(copy + s + "/benne.txt", "Jegyzetek\n");
+        });
+    case Neighbour::Links:
+        return std::all_of(sideSuffixes.begin(), sideSuffixes.end(), [&](const QByteArray &s) {
+            return write(elsewhere + "/cel" + s, "Jegyzetek\n") &&
+                   ::symlink(("elsewhere/cel" + s).constData(), (copy + s).constData()) == 0;
+        });
+    case Neighbour::SharedMemoryLink:
+        return write(elsewhere + "/other.txt", "Another program's file\n") &&
+               ::link((elsewhere + "/other.txt").constData(), (copy + "-shm").constData()) == 0 &&
+               write(copy + "-wal", QByteArray(4096, 'w'));
+    }
+    return false;
+}
+
+// A tool the test drives; the test script installs it, so under CI its absence is a fault.
+#define REQUIRE_TOOL(path, name)                                                                   \
+    do {                                                                                           \
+        if ((path).isEmpty()) {                                                                    \
+            if (qEnvironmentVariableIsSet("CI"))                                                   \
+                QFAIL(name " is not installed");                                                   \
+            QSKIP(name " is not installed");                                                       \
+        }                                                                                          \
+    } while (false)
 
 // A process of another program that holds a file as long as the test needs it.
 class Holder
@@ -190,6 +268,10 @@ private Q_SLOTS:
     void startupFailure();
     void hostileStartDirectory_data();
     void hostileStartDirectory();
+    void neighbours_data();
+    void neighbours();
+    void longStartDirectory();
+    void fullDisk();
     void unwritableStartDirectory();
     void secondCopyInSameDirectory();
     void normalRun();
@@ -371,6 +453,11 @@ void AnthologyTest::hostileStartDirectory_data()
         << Hostile::ReadTransaction << refused;
     QTest::newRow("a database in another process's exclusive transaction")
         << Hostile::ExclusiveTransaction << refused;
+    QTest::newRow("a database a sqlite3 shell has open, idle between statements")
+        << Hostile::IdleShell << refused;
+    QTest::newRow("a file another process has open for reading and writing")
+        << Hostile::ReadWriteHandle << refused;
+    QTest::newRow("a file another process has mapped into memory") << Hostile::MemoryMap << refused;
     QTest::newRow("a directory name that is not valid text") << Hostile::NameNotText << QString();
     QTest::newRow("another file put in its place before connecting")
         << Hostile::SwappedBeforeConnecting << u"Adatállomány nem nyitható meg !"_s;
@@ -415,8 +502,7 @@ void AnthologyTest::hostileStartDirectory()
         QCOMPARE(::link((root + "/other/notes.txt").constData(), copy.constData()), 0);
         break;
     case Hostile::HeldWithFlock:
-        if (flock.isEmpty())
-            QSKIP("flock is not installed");
+        REQUIRE_TOOL(flock, "flock");
         QVERIFY(storetest::writeFile(QFile::decodeName(copy), impostor));
         QVERIFY(holder.start(flock,
                              {u"--no-fork"_s, QFile::decodeName(copy), u"sh"_s, u"-c"_s,
@@ -424,21 +510,36 @@ void AnthologyTest::hostileStartDirectory()
                              {}));
         break;
     case Hostile::HeldWithOpenFileLock:
-        if (python.isEmpty())
-            QSKIP("python3 is not installed");
+        REQUIRE_TOOL(python, "python3");
         QVERIFY(storetest::writeFile(QFile::decodeName(copy), impostor));
         QVERIFY(holder.start(
             python, {u"-c"_s, QString::fromLatin1(openFileLocker), QFile::decodeName(copy)}, {}));
         break;
     case Hostile::ReadTransaction:
     case Hostile::ExclusiveTransaction:
-        if (sqlite.isEmpty())
-            QSKIP("the sqlite3 shell is not installed");
+    case Hostile::IdleShell: {
+        REQUIRE_TOOL(sqlite, "the sqlite3 shell");
         QVERIFY(storetest::writeFile(QFile::decodeName(copy), impostor));
-        QVERIFY(holder.start(sqlite, {QFile::decodeName(copy)},
-                             hostile == Hostile::ReadTransaction
-                                 ? "BEGIN;\nSELECT COUNT(*) FROM tbl_Data;\nSELECT 'ready';\n"
-                                 : "BEGIN EXCLUSIVE;\nSELECT 'ready';\n"));
+        const QByteArray input = hostile == Hostile::ReadTransaction
+                                     ? "BEGIN;\nSELECT COUNT(*) FROM tbl_Data;\nSELECT 'ready';\n"
+                                 : hostile == Hostile::ExclusiveTransaction
+                                     ? "BEGIN EXCLUSIVE;\nSELECT 'ready';\n"
+                                     : "SELECT COUNT(*) FROM tbl_Data;\nSELECT 'ready';\n";
+        QVERIFY(holder.start(sqlite, {QFile::decodeName(copy)}, input));
+        break;
+    }
+    case Hostile::ReadWriteHandle:
+        QVERIFY(storetest::writeFile(QFile::decodeName(copy), impostor));
+        QVERIFY(holder.start(u"/bin/sh"_s,
+                             {u"-c"_s, u"exec 3<>\"$1\"; echo ready; exec sleep 60"_s, u"sh"_s,
+                              QFile::decodeName(copy)},
+                             {}));
+        break;
+    case Hostile::MemoryMap:
+        REQUIRE_TOOL(python, "python3");
+        QVERIFY(storetest::writeFile(QFile::decodeName(copy), impostor));
+        QVERIFY(holder.start(
+            python, {u"-c"_s, QString::fromLatin1(memoryMapper), QFile::decodeName(copy)}, {}));
         break;
     case Hostile::NameNotText:
         // The sibling's name is what the other one's reads as once decoded.
@@ -495,6 +596,116 @@ void AnthologyTest::hostileStartDirectory()
     QVERIFY(!anthology.connection().isOpen());
     QVERIFY2(storetest::treeContents(root) == expected,
              qPrintable(differences(storetest::treeContents(root), expected)));
+}
+
+void AnthologyTest::neighbours_data()
+{
+    QTest::addColumn<Neighbour>("neighbour");
+
+    QTest::newRow("a hot journal holding page images") << Neighbour::HotJournal;
+    QTest::newRow("a journal naming a file elsewhere as its super-journal")
+        << Neighbour::SuperJournal;
+    QTest::newRow("the user's own files under the journal, WAL and shared-memory names")
+        << Neighbour::UserFiles;
+    QTest::newRow("directories under those names") << Neighbour::Directories;
+    QTest::newRow("symbolic links under those names") << Neighbour::Links;
+    QTest::newRow("a shared-memory name for another file, with a WAL beside it")
+        << Neighbour::SharedMemoryLink;
+}
+
+// Whatever lies beside the working copy's name, the program starts as usual, shows the
+// poems as stored, and leaves every other file as it was, with its names.
+void AnthologyTest::neighbours()
+{
+    QFETCH(Neighbour, neighbour);
+    const QByteArray database = embeddedBytes();
+    QVERIFY(!database.isEmpty());
+
+    // The same arrangement is a hazard to a program that leaves the engine to itself.
+    {
+        QTemporaryDir scratch;
+        const QByteArray dir = QFile::encodeName(scratch.path());
+        QVERIFY(arrangeNeighbours(neighbour, dir, database));
+        QVERIFY(storetest::writeFile(scratch.filePath(u"Tarnivel.db"_s), database));
+        const storetest::TreeContents before = storetest::treeContents(dir);
+        const bool read = storetest::openWithEngine(scratch.filePath(u"Tarnivel.db"_s));
+        QVERIFY2(!read || storetest::treeContents(dir) != before,
+                 "the engine on its own neither failed nor changed a file");
+    }
+
+    const QByteArray root = QFile::encodeName(m_dir->path());
+    QVERIFY(arrangeNeighbours(neighbour, root, database));
+    const storetest::TreeContents before = storetest::treeContents(root);
+
+    store::Anthology anthology;
+    Outcome outcome;
+    QVERIFY(outcome.open(anthology));
+    QVERIFY(outcome.events.isEmpty());
+    storetest::TreeContents expected = before;
+    expected["Tarnivel.db"] = database;
+    QVERIFY2(storetest::treeContents(root) == expected,
+             qPrintable(differences(storetest::treeContents(root), expected)));
+
+    const std::optional<std::vector<testsupport::StoredRow>> rows =
+        testsupport::readStoredRows(testsupport::shippedDatabasePath());
+    QVERIFY(rows && !rows->empty());
+    store::PoemList &list = anthology.poems();
+    QCOMPARE(list.poemCount(), qint64(rows->size()));
+    QCOMPARE(list.title(0), QString::fromUtf8(*rows->front().title));
+
+    anthology.close();
+    QVERIFY2(storetest::treeContents(root) == before,
+             qPrintable(differences(storetest::treeContents(root), before)));
+}
+
+// The engine reaches the copy by its short name, however long the start directory's path.
+void AnthologyTest::longStartDirectory()
+{
+    QByteArray path = QFile::encodeName(m_dir->path());
+    while (path.size() < 600) {
+        path += "/" + QByteArray(60, 'k');
+        QCOMPARE(::mkdir(path.constData(), 0755), 0);
+    }
+    QVERIFY((path + "/Tarnivel.db").size() > 600);
+    QCOMPARE(::chdir(path.constData()), 0);
+
+    store::Anthology anthology;
+    Outcome outcome;
+    QVERIFY(outcome.open(anthology));
+    QVERIFY(outcome.events.isEmpty());
+    QCOMPARE(anthology.startDirectory(), QFile::decodeName(path));
+    QVERIFY(storetest::readFile(QFile::decodeName(path + "/Tarnivel.db")) == embeddedBytes());
+    QVERIFY(anthology.poems().poemCount() > 0);
+
+    anthology.close();
+    QVERIFY(!QFileInfo::exists(QFile::decodeName(path + "/Tarnivel.db")));
+}
+
+// A copy that does not fit on the disk is refused, and what was written of it goes again.
+void AnthologyTest::fullDisk()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a small file system for a full disk needs root");
+    const QByteArray small = QFile::encodeName(m_dir->filePath(u"small"_s));
+    QCOMPARE(::mkdir(small.constData(), 0755), 0);
+    if (::mount("tmpfs", small.constData(), "tmpfs", 0, "size=512k") != 0)
+        QSKIP(qPrintable(u"no tmpfs could be mounted here: "_s + qt_error_string(errno)));
+    const auto unmount = qScopeGuard([&] {
+        ::chdir(QFile::encodeName(m_dir->path()).constData());
+        ::umount2(small.constData(), MNT_DETACH);
+    });
+    QCOMPARE(::chdir(small.constData()), 0);
+    struct statvfs empty = {};
+    QCOMPARE(::statvfs(".", &empty), 0);
+
+    store::Anthology anthology;
+    Outcome outcome;
+    QVERIFY(!outcome.open(anthology));
+    QCOMPARE(outcome.events, QStringList({u"Hiba történt - 2 !"_s, u"end"_s}));
+    QVERIFY(storetest::treeContents(small).empty());
+    struct statvfs after = {};
+    QCOMPARE(::statvfs(".", &after), 0);
+    QCOMPARE(after.f_bfree, empty.f_bfree);
 }
 
 // Root writes anywhere, so the start is tried as an unprivileged user in a child process.

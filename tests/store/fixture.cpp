@@ -83,6 +83,8 @@ void collectTree(const QByteArray &root, const QByteArray &relative, TreeContent
             tree[key] = "-> " + QByteArray(target, length > 0 ? length : 0);
         } else if (S_ISREG(info.st_mode)) {
             tree[key] = readNative(path);
+            if (info.st_nlink != 1)
+                tree[key] += "<" + QByteArray::number(qulonglong(info.st_nlink)) + " names>";
         } else {
             tree[key] = "<other>";
         }

@@ -43,7 +43,8 @@ QByteArray readFile(const QString &path);
 bool writeFile(const QString &path, const QByteArray &bytes);
 
 // Everything under root, by path relative to it in the system's own bytes: a file's
-// bytes, "<dir>" for a directory, "-> target" for a symbolic link, "<other>" otherwise.
+// bytes (followed by "<N names>" where it has more than one), "<dir>" for a directory,
+// "-> target" for a symbolic link, "<other>" otherwise.
 using TreeContents = std::map<QByteArray, QByteArray>;
 TreeContents treeContents(const QByteArray &root);
 
