@@ -74,29 +74,43 @@ void GridKeysTest::cleanup()
 
 void GridKeysTest::keysStepTheList_data()
 {
-    // Keys are pressed in order: "end" and "home" are Ctrl+End and Ctrl+Home, other words are
-    // typed as they stand. The expected row
-    // counts from the end where it is negative (-1 the last poem); "page" is one page of rows.
+    // Keys are pressed in order: "end" and "home" are Ctrl+End and Ctrl+Home, "backtab" is
+    // Shift+Tab, other words are typed as they stand. The expected row counts from the end where
+    // it is negative (-1 the last poem); "page" is one page of rows. The current cell starts in
+    // the first column.
     QTest::addColumn<QString>("keys");
     QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
     QTest::addColumn<bool>("atStart");
     QTest::addColumn<bool>("atEnd");
-    QTest::newRow("Ctrl+End to the last poem") << "end" << -1 << false << true;
-    QTest::newRow("Ctrl+Home back to the first") << "end home" << 0 << true << false;
-    QTest::newRow("Down onto the last row") << "end up down" << -1 << false << false;
-    QTest::newRow("Down on the last row") << "end up down down" << -1 << false << true;
-    QTest::newRow("Up onto the first row") << "down up" << 0 << false << false;
-    QTest::newRow("Up on the first row") << "down up up" << 0 << true << false;
-    QTest::newRow("Page Down in the middle") << "pagedown" << 100 << false << false;
-    QTest::newRow("Page Down past the end") << "end up pagedown" << -1 << false << true;
-    QTest::newRow("Page Up past the start") << "down pageup" << 0 << true << false;
-    QTest::newRow("letters move nothing") << "down r" << 1 << false << false;
+    QTest::newRow("Ctrl+End to the last poem") << "end" << -1 << 0 << false << true;
+    QTest::newRow("Ctrl+Home back to the first") << "end home" << 0 << 0 << true << false;
+    QTest::newRow("Down onto the last row") << "end up down" << -1 << 0 << false << false;
+    QTest::newRow("Down on the last row") << "end up down down" << -1 << 0 << false << true;
+    QTest::newRow("Up onto the first row") << "down up" << 0 << 0 << false << false;
+    QTest::newRow("Up on the first row") << "down up up" << 0 << 0 << true << false;
+    QTest::newRow("Page Down in the middle") << "pagedown" << 100 << 0 << false << false;
+    QTest::newRow("Page Down past the end") << "end up pagedown" << -1 << 0 << false << true;
+    QTest::newRow("Page Up past the start") << "down pageup" << 0 << 0 << true << false;
+    QTest::newRow("letters move nothing") << "down r" << 1 << 0 << false << false;
+    QTest::newRow("Tab along the row") << "down tab" << 1 << 1 << false << false;
+    QTest::newRow("Tab from the row's last cell") << "tab tab" << 1 << 0 << false << false;
+    QTest::newRow("Shift+Tab from the row's first cell")
+        << "down backtab" << 0 << 1 << false << false;
+    QTest::newRow("Shift+Tab along the row") << "tab backtab" << 0 << 0 << true << false;
+    QTest::newRow("Tab on the last cell of the last poem")
+        << "end up down tab tab" << -1 << 0 << false << true;
+    QTest::newRow("Shift+Tab on the first cell of the first poem")
+        << "down up backtab" << 0 << 1 << true << false;
+    QTest::newRow("Shift+Tab at the start, all rows read")
+        << "end home backtab" << 0 << 1 << true << false;
 }
 
 void GridKeysTest::keysStepTheList()
 {
     QFETCH(QString, keys);
     QFETCH(int, row);
+    QFETCH(int, column);
     QFETCH(bool, atStart);
     QFETCH(bool, atEnd);
     store::PoemList *list = &m_form1->DataSource1();
@@ -115,6 +129,10 @@ void GridKeysTest::keysStepTheList()
             QTest::keyClick(grid(), Qt::Key_PageUp);
         else if (key == QLatin1String("pagedown"))
             QTest::keyClick(grid(), Qt::Key_PageDown);
+        else if (key == QLatin1String("tab"))
+            QTest::keyClick(grid(), Qt::Key_Tab);
+        else if (key == QLatin1String("backtab"))
+            QTest::keyClick(grid(), Qt::Key_Backtab, Qt::ShiftModifier);
         else
             QTest::keyClicks(grid(), key);
     }
@@ -123,6 +141,8 @@ void GridKeysTest::keysStepTheList()
     QCOMPARE(list->bof(), atStart);
     QCOMPARE(list->eof(), atEnd);
     QCOMPARE(grid()->currentIndex().row(), expected);
+    QCOMPARE(grid()->currentIndex().column(), column);
+    QVERIFY2(grid()->hasFocus(), "the keys keep the focus in the grid");
     if (atEnd)
         QCOMPARE(grid()->model()->rowCount(), count);
 

@@ -126,8 +126,9 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
 
 // The keys that move between rows step the list itself, so that they follow its rules: Up on
 // the first row sets at-start and Down on the last sets at-end, a page key that runs out of rows
-// stops on the end row with its flag set, and Ctrl+Home and Ctrl+End go to the real first and
-// last poem however many rows the grid has read so far.
+// stops on the end row with its flag set, Tab past a row's edge steps as Down or Up does, and
+// Ctrl+Home and Ctrl+End go to the real first and last poem however many rows the grid has read
+// so far.
 bool DBGrid::moveListByKey(const QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -158,9 +159,37 @@ bool DBGrid::moveListByKey(const QKeyEvent *event)
         if (control)
             m_list.last();
         return control;
+    case Qt::Key_Tab:
+        return plain && stepPastRowEdge(true);
+    case Qt::Key_Backtab:
+        return stepPastRowEdge(false);
     default:
         return false;
     }
+}
+
+// Tab and Shift+Tab move between the cells of a row as the view does; from the last cell of a
+// row Tab goes to the first cell of the next row, and Shift+Tab from the first cell to the last
+// cell of the previous one, by the list's step rule: at the ends the row stays and at-end or
+// at-start is set, instead of the view's wrapping round to the other end of the rows read.
+bool DBGrid::stepPastRowEdge(bool forward)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return false;
+    const QHeaderView *titles = horizontalHeader();
+    const int lastPlace = titles->count() - 1;
+    const int place = titles->visualIndex(current.column());
+    if (forward ? place < lastPlace : place > 0)
+        return false;
+    m_following = true;
+    setCurrentIndex(current.siblingAtColumn(titles->logicalIndex(forward ? 0 : lastPlace)));
+    m_following = false;
+    if (forward)
+        m_list.next();
+    else
+        m_list.prior();
+    return true;
 }
 
 // Typing a letter finds no row: only the pointer and the row keys move the current row.

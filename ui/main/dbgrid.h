@@ -9,7 +9,7 @@ class PoemList;
 class PoemTableModel;
 
 // The poem list grid: shows the rows of the list, follows its current row and moves it when
-// the user picks another row or steps with the arrow and page keys (by the list's own step
+// the user picks another row or steps with the arrow, page and Tab keys (by the list's own step
 // rules, so its at-start and at-end flags are set at the ends). A left double click anywhere on
 // it, or Enter while it has the focus, is reported as one event. The current cell is highlighted
 // only while the grid has the keyboard focus; the row indicator marks the current row always.
@@ -35,6 +35,7 @@ protected:
 
 private:
     bool moveListByKey(const QKeyEvent *event);
+    bool stepPastRowEdge(bool forward);
     int rowsPerPage() const;
     void followList();
     void repaintIndicator(int row);
