@@ -8,6 +8,7 @@
 #include "store/connection.h"
 #include "store/poemlist.h"
 #include "store/poemqueries.h"
+#include "store/poemsql.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,7 +91,7 @@ void listAndCount(benchmark::State &state, Size size, const Term *term)
     auto db = std::make_shared<bench::RawDb>(bench::openRaw(file.path().toStdString()));
     const QString text = term ? QString::fromUtf8(term->text) : QString();
     const std::string sql =
-        (term ? store::searchStatement() : store::browseStatement()).toStdString();
+        (term ? store::searchQuery(text) : store::browseQuery()).sql.toStdString();
     const std::string pattern = term ? std::string("%") + term->text + "%" : std::string();
 
     bench::Side our{"ours", {}, [ours, term, text] {

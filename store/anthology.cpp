@@ -1,7 +1,7 @@
 #include "anthology.h"
 
 #include "engineerror.h"
-#include "poemqueries.h"
+#include "poemsql.h"
 
 #include "platform/embeddeditem.h"
 
@@ -29,7 +29,7 @@ Anthology::Anthology(DatabaseSource source, Step afterWrite)
       m_afterWrite(std::move(afterWrite))
 {
     m_poems.setConnection(&m_connection);
-    m_poems.setStatement(browseStatement());
+    m_poems.setQuery(browseQuery());
 }
 
 Anthology::~Anthology()

@@ -12,20 +12,17 @@ namespace store {
 namespace {
 
 // Signals the start and the end of one statement, also when it fails. Reading a poem's text
-// changes nothing of the list, yet its observers learn that the engine is at work.
+// changes nothing of the list's rows, yet its observers learn that the engine is at work.
 class StatementScope
 {
 public:
-    explicit StatementScope(const PoemList *list) : m_list(const_cast<PoemList *>(list))
-    {
-        Q_EMIT m_list->statementStarted();
-    }
-    ~StatementScope() { Q_EMIT m_list->statementFinished(); }
+    explicit StatementScope(PoemList &list) : m_list(list) { Q_EMIT m_list.statementStarted(); }
+    ~StatementScope() { Q_EMIT m_list.statementFinished(); }
     StatementScope(const StatementScope &) = delete;
     StatementScope &operator=(const StatementScope &) = delete;
 
 private:
-    PoemList *m_list;
+    PoemList &m_list;
 };
 
 } // namespace
@@ -39,16 +36,9 @@ void PoemList::setConnection(Connection *connection)
     m_connection = connection;
 }
 
-void PoemList::clearStatement()
+void PoemList::setQuery(Query query)
 {
-    m_statement.clear();
-    m_boundValue.reset();
-}
-
-void PoemList::setStatement(const QString &sql, std::optional<QString> boundValue)
-{
-    m_statement = sql;
-    m_boundValue = std::move(boundValue);
+    m_query = std::move(query);
 }
 
 Statement PoemList::prepare(const QString &sql) const
@@ -56,10 +46,10 @@ Statement PoemList::prepare(const QString &sql) const
     if (!m_connection || !m_connection->isOpen())
         throw EngineError(SQLITE_MISUSE, "Nincs kapcsolat az adatállománnyal.");
     Statement statement(m_connection->handle(), sql);
-    if (m_boundValue && m_boundValue->isNull())
+    if (m_query.parameter && m_query.parameter->isNull())
         statement.bindNull(1);
-    else if (m_boundValue)
-        statement.bindText(1, *m_boundValue);
+    else if (m_query.parameter)
+        statement.bindText(1, *m_query.parameter);
     return statement;
 }
 
@@ -67,9 +57,9 @@ void PoemList::open()
 {
     close();
     {
-        StatementScope scope(this);
+        StatementScope scope(*this);
         try {
-            m_cursor.emplace(prepare(m_statement));
+            m_cursor.emplace(prepare(m_query.sql));
             m_columns = {m_cursor->columnIndex("CIM"), m_cursor->columnIndex("DATUM"),
                          m_cursor->columnIndex("AZ")};
             fetchBatch();
@@ -156,7 +146,7 @@ void PoemList::fetchMore()
 {
     if (!m_cursor)
         return;
-    StatementScope scope(this);
+    StatementScope scope(*this);
     try {
         fetchBatch();
     } catch (const EngineError &) {
@@ -180,15 +170,14 @@ void PoemList::fetchAll()
         fetchMore();
 }
 
-QString PoemList::text(int row) const
+QString PoemList::text(int row)
 {
     const qint64 rowId = id(row);
     if (rowId == m_cachedTextId)
         return m_cachedText;
-    StatementScope scope(this);
+    StatementScope scope(*this);
     if (!m_textLookup)
-        m_textLookup.emplace(m_connection->handle(),
-                             QStringLiteral("SELECT VERS FROM tbl_Data WHERE AZ = ?1"));
+        m_textLookup.emplace(m_connection->handle(), textStatement());
     try {
         m_textLookup->bindInt64(1, rowId);
         m_cachedText = m_textLookup->step() ? m_textLookup->columnText(0) : QString();
@@ -263,9 +252,8 @@ qint64 PoemList::poemCount()
     if (!isOpen())
         return 0;
     if (!m_count) {
-        StatementScope scope(this);
-        Statement count =
-            prepare(QLatin1String("SELECT COUNT(*) FROM ( ") + m_statement + QLatin1String(" ) A"));
+        StatementScope scope(*this);
+        Statement count = prepare(countStatement(m_query.sql));
         m_count = count.step() ? count.columnInt64(0) : 0;
     }
     return *m_count;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "packedrows.h"
+#include "poemsql.h"
 #include "statement.h"
 
 #include <QObject>
@@ -26,15 +27,14 @@ public:
 
     void setConnection(Connection *connection);
 
-    // The statement survives closing. A search term reaches the engine only as the bound
-    // value of the statement's parameter, never as part of its text; a null text binds NULL.
-    QString statement() const { return m_statement; }
-    std::optional<QString> boundValue() const { return m_boundValue; }
-    void clearStatement();
-    void setStatement(const QString &sql, std::optional<QString> boundValue = std::nullopt);
+    // The statement survives closing and is replaced only by the next one. A search term
+    // reaches the engine only as the bound value of the statement's parameter, never as part
+    // of its text.
+    const Query &query() const { return m_query; }
+    void setQuery(Query query);
 
-    // Runs the statement and places the list on its first row. Throws EngineError; the list
-    // then stays closed.
+    // Closes the list, runs the statement and places the list on its first row. Throws
+    // EngineError; the list then stays closed.
     void open();
     void close();
     bool isOpen() const { return m_open; }
@@ -51,7 +51,7 @@ public:
     QString title(int row) const;
     QString date(int row) const;
     qint64 id(int row) const { return m_rows.id(checked(row)); }
-    QString text(int row) const;
+    QString text(int row);
 
     int currentRow() const { return m_current; }
     bool bof() const { return m_bof; }
@@ -93,8 +93,7 @@ private:
     int checked(int row) const;
 
     Connection *m_connection = nullptr;
-    QString m_statement;
-    std::optional<QString> m_boundValue;
+    Query m_query;
 
     bool m_open = false;
     std::optional<Statement> m_cursor;
@@ -106,9 +105,9 @@ private:
     bool m_eof = true;
     std::optional<qint64> m_count;
 
-    mutable std::optional<Statement> m_textLookup;
-    mutable qint64 m_cachedTextId = -1;
-    mutable QString m_cachedText;
+    std::optional<Statement> m_textLookup;
+    qint64 m_cachedTextId = -1;
+    QString m_cachedText;
 };
 
 } // namespace store

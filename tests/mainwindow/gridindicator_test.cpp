@@ -53,7 +53,7 @@ void GridIndicatorTest::init()
     m_connection.open(path);
     m_list = std::make_unique<store::PoemList>();
     m_list->setConnection(&m_connection);
-    m_list->setStatement(u"Select * from tbl_Data"_s);
+    m_list->setQuery({u"Select * from tbl_Data"_s});
 
     m_page = std::make_unique<QWidget>();
     m_page->resize(673, 485);
@@ -130,9 +130,9 @@ void GridIndicatorTest::onlyCurrentRowMarked()
 void GridIndicatorTest::failedBatchReadIsReported()
 {
     // abs() of the smallest integer is an engine error, met only on the 75th row.
-    m_list->setStatement(
-        u"Select * from tbl_Data where abs(case when AZ = (select AZ from "
-        "tbl_Data limit 1 offset 74) then -9223372036854775807 - 1 else AZ end) > 0"_s);
+    m_list->setQuery(
+        {u"Select * from tbl_Data where abs(case when AZ = (select AZ from "
+         "tbl_Data limit 1 offset 74) then -9223372036854775807 - 1 else AZ end) > 0"_s});
     m_list->open();
     QCOMPARE(m_grid->model()->rowCount(), store::PoemList::batchSize);
 

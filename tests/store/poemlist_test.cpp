@@ -164,7 +164,7 @@ void PoemListTest::movement()
     QSignalSpy currentChanged(m_list.get(), &store::PoemList::currentChanged);
     QSignalSpy appended(m_list.get(), &store::PoemList::rowsAppended);
 
-    m_list->setStatement(statementFor(rows));
+    m_list->setQuery({statementFor(rows)});
     m_list->open();
     QCOMPARE(stateChanged.size(), 1);
     // Only the first batch is read, yet the count is the engine's.
@@ -222,7 +222,7 @@ void PoemListTest::movement()
 
 void PoemListTest::reopeningStartsOnFirstRow()
 {
-    m_list->setStatement(statementFor(fixtureRows));
+    m_list->setQuery({statementFor(fixtureRows)});
     m_list->open();
     m_list->moveTo(70);
     QCOMPARE(m_list->currentRow(), 70);
@@ -237,7 +237,7 @@ void PoemListTest::reopeningStartsOnFirstRow()
 
 void PoemListTest::closing()
 {
-    m_list->setStatement(statementFor(fixtureRows));
+    m_list->setQuery({statementFor(fixtureRows)});
     QCOMPARE(m_list->poemCount(), 0);
     m_list->open();
     m_list->next();
@@ -256,7 +256,7 @@ void PoemListTest::closing()
     // Closing a closed list is no error and tells nobody anything new.
     m_list->close();
     QCOMPARE(stateChanged.size(), 1);
-    QCOMPARE(m_list->statement(), statementFor(fixtureRows));
+    QCOMPARE(m_list->query().sql, statementFor(fixtureRows));
 }
 
 // Titles and dates of every length, multi-byte letters, empty and NULL values, over several
@@ -284,7 +284,7 @@ void PoemListTest::rowsAcrossBatches()
     connection.open(path);
     store::PoemList list;
     list.setConnection(&connection);
-    list.setStatement(u"Select * from tbl_Data"_s);
+    list.setQuery({u"Select * from tbl_Data"_s});
     list.open();
     QCOMPARE(storetest::allIds(list).size(), qsizetype(rows.size()));
     for (int i = 0; i < int(rows.size()); ++i) {
@@ -300,8 +300,8 @@ void PoemListTest::rowsAcrossBatches()
 void PoemListTest::failedReadKeepsEarlierRows()
 {
     // abs() of the smallest integer is an engine error, met only when row 75 is stepped on.
-    m_list->setStatement(u"Select * from tbl_Data where "
-                         "abs(case when AZ = 75 then -9223372036854775807 - 1 else AZ end) > 0"_s);
+    m_list->setQuery({u"Select * from tbl_Data where "
+                      "abs(case when AZ = 75 then -9223372036854775807 - 1 else AZ end) > 0"_s});
     m_list->open();
     QCOMPARE(m_list->rowCount(), store::PoemList::batchSize);
     QVERIFY(m_list->canFetchMore());

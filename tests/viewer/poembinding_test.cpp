@@ -186,7 +186,7 @@ void PoemBindingTest::closedListEmptiesAll()
     QCOMPARE(viewertest::buttonStates(viewer.DBNavigator1), u"0011"_s);
 
     // A statement that fails leaves the list closed, and the viewer empty.
-    list.setStatement(u"SELECT CIM, DATUM, AZ FROM nincs_ilyen_tabla"_s);
+    list.setQuery({u"SELECT CIM, DATUM, AZ FROM nincs_ilyen_tabla"_s});
     QVERIFY_THROWS_EXCEPTION(store::EngineError, list.open());
     QVERIFY(viewer.Label1->text().isEmpty());
     QVERIFY(viewer.Memo1->toPlainText().isEmpty());

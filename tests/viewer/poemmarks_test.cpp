@@ -52,7 +52,7 @@ QList<bool> labelMarks(const QLabel *label)
     const auto *markedLabel = qobject_cast<const MarkedLabel *>(label);
     if (!markedLabel)
         return marked;
-    for (const TextRange &range : markedLabel->marks())
+    for (const store::TextRange &range : markedLabel->marks())
         for (int i = range.start; i < range.end(); ++i)
             marked[i] = true;
     return marked;

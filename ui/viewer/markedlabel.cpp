@@ -8,7 +8,7 @@
 
 MarkedLabel::MarkedLabel(QWidget *parent) : QLabel(parent) {}
 
-void MarkedLabel::setMarks(const QList<TextRange> &marks)
+void MarkedLabel::setMarks(const QList<store::TextRange> &marks)
 {
     if (marks == m_marks)
         return;
@@ -18,7 +18,7 @@ void MarkedLabel::setMarks(const QList<TextRange> &marks)
 
 // The label draws its line centred in its contents; the same layout tells where each run of
 // it lies.
-QRectF MarkedLabel::markRect(const TextRange &mark) const
+QRectF MarkedLabel::markRect(const store::TextRange &mark) const
 {
     QTextLayout layout(text(), font());
     QTextOption option;
@@ -49,7 +49,7 @@ void MarkedLabel::paintEvent(QPaintEvent *event)
     const MarkColours colours = markColours(ground);
     QPainter painter(this);
     painter.setPen(colours.text);
-    for (const TextRange &mark : std::as_const(m_marks)) {
+    for (const store::TextRange &mark : std::as_const(m_marks)) {
         const QRectF area = markRect(mark);
         painter.save();
         painter.setClipRect(area);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "termmatcher.h"
+#include "store/poemsql.h"
 
 #include <QLabel>
 #include <QList>
@@ -15,16 +15,16 @@ class MarkedLabel : public QLabel
 public:
     explicit MarkedLabel(QWidget *parent = nullptr);
 
-    QList<TextRange> marks() const { return m_marks; }
-    void setMarks(const QList<TextRange> &marks);
+    QList<store::TextRange> marks() const { return m_marks; }
+    void setMarks(const QList<store::TextRange> &marks);
 
     // Where a run of the text is drawn, from the left edge of the text's line to the right
     // edge, in the label's coordinates.
-    QRectF markRect(const TextRange &mark) const;
+    QRectF markRect(const store::TextRange &mark) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QList<TextRange> m_marks;
+    QList<store::TextRange> m_marks;
 };

@@ -19,7 +19,7 @@ MemoMarks::MemoMarks(QPlainTextEdit *textBox) : QObject(textBox), m_textBox(text
             [this] { showNearMarks(false); });
 }
 
-void MemoMarks::setMarks(const QList<TextRange> &marks)
+void MemoMarks::setMarks(const QList<store::TextRange> &marks)
 {
     m_marks = marks;
     m_openPending = !m_marks.isEmpty();
@@ -85,7 +85,7 @@ void MemoMarks::showNearMarks(bool force)
     QList<QTextEdit::ExtraSelection> selections;
     auto mark =
         std::partition_point(m_marks.cbegin(), m_marks.cend(),
-                             [from](const TextRange &range) { return range.end() <= from; });
+                             [from](const store::TextRange &range) { return range.end() <= from; });
     // While a new text replaces the old one, the old marks may reach past its end.
     const int textEnd = document->characterCount() - 1;
     for (; mark != m_marks.cend() && mark->start < to && mark->end() <= textEnd; ++mark) {

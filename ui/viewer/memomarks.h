@@ -1,6 +1,6 @@
 #pragma once
 
-#include "termmatcher.h"
+#include "store/poemsql.h"
 
 #include <QList>
 #include <QObject>
@@ -19,8 +19,8 @@ class MemoMarks : public QObject
 public:
     explicit MemoMarks(QPlainTextEdit *textBox);
 
-    QList<TextRange> marks() const { return m_marks; }
-    void setMarks(const QList<TextRange> &marks);
+    QList<store::TextRange> marks() const { return m_marks; }
+    void setMarks(const QList<store::TextRange> &marks);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -30,7 +30,7 @@ private:
     void openOnFirstMark();
 
     QPlainTextEdit *m_textBox;
-    QList<TextRange> m_marks;
+    QList<store::TextRange> m_marks;
     int m_shownFrom = -1;
     int m_shownTo = -1;
     bool m_openPending = false;

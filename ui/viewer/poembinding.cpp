@@ -4,7 +4,6 @@
 
 #include "platform/guarded.h"
 #include "store/poemlist.h"
-#include "store/poemqueries.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -63,6 +62,6 @@ void PoemBinding::show(int row)
     // The text box holds the focus while the user steps; its description tells a screen
     // reader which poem it now holds.
     m_text->setAccessibleDescription(title);
-    m_marker->mark(store::searchTerm(*m_dataSource));
+    m_marker->mark(m_dataSource->query().term);
     m_shownRow = row;
 }

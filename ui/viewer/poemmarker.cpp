@@ -2,7 +2,6 @@
 
 #include "markedlabel.h"
 #include "memomarks.h"
-#include "termmatcher.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -15,10 +14,11 @@ void PoemMarker::mark(const QString &term)
 {
     for (QLabel *label : {m_title, m_date}) {
         if (auto *marked = qobject_cast<MarkedLabel *>(label))
-            marked->setMarks(termRanges(marked->text(), term));
+            marked->setMarks(store::termRanges(marked->text(), term));
     }
     // Matched against the document, whose positions the marks are in: there a CR LF is one
     // paragraph break.
-    m_textMarks->setMarks(term.isEmpty() ? QList<TextRange>()
-                                         : termRanges(m_text->document()->toRawText(), term));
+    m_textMarks->setMarks(term.isEmpty()
+                              ? QList<store::TextRange>()
+                              : store::termRanges(m_text->document()->toRawText(), term));
 }
