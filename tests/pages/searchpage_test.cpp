@@ -578,8 +578,12 @@ void SearchPageTest::failedSearchLeavesPageAsItWas()
     QCOMPARE(seen.page, 1);
 
     QCOMPARE(count()->text(), m_allPoems);
-    // The grid says what the page says: the count from before the failed search.
-    QCOMPARE(gridDescription(), m_allPoems + QStringLiteral(" vers"));
+    // The page keeps the count from before, but the grid, whose list is now closed, tells a
+    // screen reader of no poem: by its name, which Orca reads, and by its description.
+    QAccessibleInterface *grid = gridForScreenReader();
+    QVERIFY(grid);
+    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Versek listája, 0 vers"));
+    QCOMPARE(gridDescription(), QStringLiteral("0 vers"));
     QCOMPARE(m_window->currentPage(), 1);
     QCOMPARE(edit()->text(), term);
     QCOMPARE(gridRows(), 0);

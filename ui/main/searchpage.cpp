@@ -48,6 +48,15 @@ QPushButton *makeButton(QWidget *page, const char *name, int top, const QString 
     return button;
 }
 
+// Orca reads a table's name and size as the focus comes into it, but not its description, so
+// the name holds the count as well.
+void describeCount(QWidget *grid, qint64 count)
+{
+    const QString poems = QStringLiteral("%1 vers").arg(count);
+    grid->setAccessibleDescription(poems);
+    grid->setAccessibleName(QStringLiteral("Versek listája, ") + poems);
+}
+
 QFrame *makeDivider(QWidget *page, const char *name, int top)
 {
     auto *panel = new QFrame(page);
@@ -91,18 +100,21 @@ void TForm1::createSearchPage()
 
     platform::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     platform::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    // A statement that failed leaves the list closed, and the grid holds no poem then, while
+    // this page keeps the count from before.
+    connect(&FDQuery1, &store::PoemList::stateChanged, DBGrid1, [this] {
+        if (!FDQuery1.isOpen())
+            describeCount(DBGrid1, 0);
+    });
 }
 
 // The count shows on this page; the grid carries it too, so that a screen reader says it when
-// the focus comes into the grid after a search. Orca reads a table's name and size there but
-// not its description, so the name holds the count as well.
+// the focus comes into the grid after a search.
 void TForm1::showPoemCount()
 {
     const qint64 count = FDQuery1.poemCount();
     Label12->setText(QString::number(count));
-    const QString poems = QStringLiteral("%1 vers").arg(count);
-    DBGrid1->setAccessibleDescription(poems);
-    DBGrid1->setAccessibleName(QStringLiteral("Versek listája, ") + poems);
+    describeCount(DBGrid1, count);
 }
 
 void TForm1::BitBtn1Click()
