@@ -94,7 +94,7 @@ void PoemBindingTest::showsCurrentRow()
     for (const QChar move : moves)
         click(viewer, DBNavigator::Button(buttons.indexOf(move)));
 
-    // A screen reader, on the text box, finds the title of the poem it holds.
+    // A screen reader, on the text box, finds the title and date of the poem it holds.
     QAccessibleInterface *textBox = QAccessible::queryAccessibleInterface(viewer.Memo1);
     QVERIFY(textBox);
     if (shownId == 0) {
@@ -105,7 +105,7 @@ void PoemBindingTest::showsCurrentRow()
         return;
     }
     const FixtureRow &row = fixture.at(size_t(shownId - 1));
-    QCOMPARE(textBox->text(QAccessible::Description), *row.title);
+    QCOMPARE(textBox->text(QAccessible::Description), *row.title + u", "_s + *row.date);
     QCOMPARE(viewer.Label1->text(), *row.title);
     QCOMPARE(viewer.Label2->text(), *row.date);
     QCOMPARE(shownLines(viewer.Memo1), row.text->split(u"\r\n"_s));

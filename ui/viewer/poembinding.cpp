@@ -2,6 +2,7 @@
 
 #include "poemmarker.h"
 
+#include "platform/accessibledescription.h"
 #include "platform/guarded.h"
 #include "store/poemlist.h"
 
@@ -45,7 +46,7 @@ void PoemBinding::show(int row)
         m_title->clear();
         m_date->clear();
         m_text->clear();
-        m_text->setAccessibleDescription(QString());
+        platform::setAccessibleDescription(*m_text, QString());
         m_marker->mark({});
         m_shownRow = row;
         return;
@@ -60,8 +61,9 @@ void PoemBinding::show(int row)
     // LF, which two of the poems have.
     m_text->setPlainText(text);
     // The text box holds the focus while the user steps; its description tells a screen
-    // reader which poem it now holds.
-    m_text->setAccessibleDescription(title);
+    // reader which poem it now holds, and a screen reader speaks it as it changes.
+    platform::setAccessibleDescription(
+        *m_text, date.isEmpty() ? title : title + QStringLiteral(", ") + date);
     m_marker->mark(m_dataSource->query().term);
     m_shownRow = row;
 }

@@ -93,12 +93,15 @@ case_screen_reader_walk() {
 screen_reader_walk() {
     local term=szeptember
     local where="CIM LIKE '%$term%' OR DATUM LIKE '%$term%' OR VERS LIKE '%$term%'"
-    local count first_title first_text second_title
+    local count first_title first_text second third last
     count=$(sqlite3 "$database" "SELECT count(*) FROM tbl_Data WHERE $where")
     first_title=$(sqlite3 "$database" "SELECT CIM FROM tbl_Data WHERE $where ORDER BY AZ LIMIT 1")
     first_text=$(sqlite3 "$database" "SELECT VERS FROM tbl_Data WHERE $where ORDER BY AZ LIMIT 1" | first_line)
-    second_title=$(sqlite3 "$database" "SELECT CIM FROM tbl_Data WHERE $where ORDER BY AZ LIMIT 1 OFFSET 1")
-    [ "$count" -ge 2 ] || { echo "    the database has fewer than two poems with '$term'" >&2; return 1; }
+    # What Orca says of a poem stepped to: its title and its date.
+    second=$(sqlite3 "$database" "SELECT CIM || ', ' || DATUM FROM tbl_Data WHERE $where ORDER BY AZ LIMIT 1 OFFSET 1")
+    third=$(sqlite3 "$database" "SELECT CIM || ', ' || DATUM FROM tbl_Data WHERE $where ORDER BY AZ LIMIT 1 OFFSET 2")
+    last=$(sqlite3 "$database" "SELECT CIM || ', ' || DATUM FROM tbl_Data WHERE $where ORDER BY AZ DESC LIMIT 1")
+    [ "$count" -ge 4 ] || { echo "    the database has fewer than four poems with '$term'" >&2; return 1; }
 
     local since
     since=$(log_length)
@@ -140,14 +143,34 @@ screen_reader_walk() {
     viewer=$(wait_window '^ Találat:$') || return 1
     shot screenreader-viewer "$viewer"
 
-    # The next poem by key; Orca's "where am I" (keypad Enter) then names it.
-    xdotool key --clearmodifiers ctrl+Next
-    sleep 0.5
-    key_until "$second_title" KP_Enter || return 1
+    # Each step names the poem it comes to, while the focus stays in the text box: the next
+    # one by its key, the one after by a press on the navigator's Next button (the third of
+    # four 92 px buttons, at 24, 360 on the panel below the 97 px heading), the last by its key.
+    key_until "$second" ctrl+Next || return 1
+    xdotool mousemove --window "$viewer" $((24 + 2 * 92 + 46)) $((97 + 360 + 16))
+    sleep 0.3 # the pointer reaches the button before the press
+    since=$(log_length)
+    xdotool click 1
+    hear "$third" "$since" || return 1
+    if spoken_since "$since" | grep -qF "push button"; then
+        echo "    the press took the focus to the button" >&2
+        return 1
+    fi
+    xdotool mousemove --window "$viewer" 200 150
+    key_until "$last" alt+End || return 1
+    shot screenreader-stepped "$viewer"
 
-    # Alt+F4 closes the viewer and the focus returns to the main window; Alt+F4 there asks,
+    # A step past the last poem only sets the flag: Orca names no poem before the viewer
+    # closes. Alt+F4 closes it and the focus returns to the main window; Alt+F4 there asks,
     # and Enter answers Yes.
+    since=$(log_length)
+    xdotool key --clearmodifiers ctrl+Next
+    sleep 1
     key_until "Tarnivel összes költeménye:" alt+F4 || return 1
+    if spoken_since "$since" | sed '/Tarnivel összes költeménye:/q' | grep -qF -- "$last"; then
+        echo "    the step past the last poem was named as a new poem" >&2
+        return 1
+    fi
     key_until "Biztosan be kívánja fejezni a program használatát ?" alt+F4 || return 1
     xdotool key --clearmodifiers Return
     wait_gone "$pid"
