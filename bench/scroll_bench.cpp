@@ -15,6 +15,7 @@
 #include "store/poemqueries.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -72,7 +73,7 @@ int main(int argc, char **argv)
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : bench::hundredfoldDatabase();
 
     store::Connection connection;
-    connection.open(path);
+    connection.open(QFile::encodeName(path).constData());
     store::PoemList list;
     list.setConnection(&connection);
     QWidget page;

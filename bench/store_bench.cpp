@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QResource>
 
 #include <benchmark/benchmark.h>
@@ -60,7 +61,7 @@ struct OurList
 {
     explicit OurList(const QString &path)
     {
-        connection.open(path);
+        connection.open(QFile::encodeName(path).constData());
         list.setConnection(&connection);
     }
     ~OurList() { list.close(); }

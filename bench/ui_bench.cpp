@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
@@ -155,7 +156,7 @@ struct GridPage
 {
     explicit GridPage(const QString &path)
     {
-        connection.open(path);
+        connection.open(QFile::encodeName(path).constData());
         list.setConnection(&connection);
         page.resize(673, 485);
         auto *model = new PoemTableModel(list, &page);

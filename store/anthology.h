@@ -54,7 +54,9 @@ public:
     QString startDirectory() const { return m_copy.directoryText(); }
 
     PoemList &poems() { return m_poems; }
-    Connection &connection() { return m_connection; }
+    // Only for tests and benchmarks, which check the connection's settings and whether it is
+    // open; the program reaches the data through poems() alone.
+    const Connection &connection() const { return m_connection; }
 
 private:
     DatabaseSource m_source;

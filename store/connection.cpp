@@ -2,8 +2,6 @@
 
 #include "engineerror.h"
 
-#include <QFile>
-
 #include <sqlite3.h>
 
 namespace store {
@@ -28,11 +26,6 @@ Connection::Connection() = default;
 Connection::~Connection() = default;
 Connection::Connection(Connection &&) noexcept = default;
 Connection &Connection::operator=(Connection &&) noexcept = default;
-
-void Connection::open(const QString &path)
-{
-    open(QFile::encodeName(path).constData(), nullptr);
-}
 
 void Connection::open(const char *fileName, const char *vfs)
 {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
 #include <memory>
 
 struct sqlite3;
@@ -22,9 +19,7 @@ public:
     // Opens the file for reading and writing (creating a missing one) through the engine's
     // file system named vfs (its default one where none is named) and applies the settings
     // in order. Throws EngineError; the connection is closed after a failure.
-    void open(const char *fileName, const char *vfs);
-    // The same through the default file system, for a path as text.
-    void open(const QString &path);
+    void open(const char *fileName, const char *vfs = nullptr);
     void close();
     bool isOpen() const { return m_db != nullptr; }
 

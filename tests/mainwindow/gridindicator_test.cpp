@@ -50,7 +50,7 @@ void GridIndicatorTest::init()
     QFile::remove(path);
     QVERIFY(QFile::copy(testsupport::shippedDatabasePath(), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    m_connection.open(path);
+    m_connection.open(QFile::encodeName(path).constData());
     m_list = std::make_unique<store::PoemList>();
     m_list->setConnection(&m_connection);
     m_list->setQuery({u"Select * from tbl_Data"_s});

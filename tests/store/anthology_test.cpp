@@ -3,7 +3,6 @@
 
 #include "store/anthology.h"
 #include "store/poemqueries.h"
-#include "ui/main/startupmessages.h"
 
 #include "platform/embeddeditem.h"
 
@@ -34,24 +33,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// How start-up went, as the user and the program's end saw it: each message shown, then
-// "end" for each request to end the program, in the order they happened.
-struct Outcome
-{
-    bool opened = false;
-    QStringList events;
-
-    // Opens the anthology; a failed step is told by the main window's message for it, and
-    // the program is then asked to end.
-    bool open(store::Anthology &anthology)
-    {
-        const store::OpenFailure failure = anthology.open();
-        opened = failure == store::OpenFailure::None;
-        if (!opened)
-            events << startupMessage(failure) << u"end"_s;
-        return opened;
-    }
-};
+using store::OpenFailure;
 
 enum class Disturbance {
     MissingResource,
@@ -353,27 +335,26 @@ void AnthologyTest::embeddedItem()
 void AnthologyTest::startupFailure_data()
 {
     QTest::addColumn<Disturbance>("disturbance");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<OpenFailure>("failure");
 
     QTest::newRow("no embedded database")
-        << Disturbance::MissingResource << u"Hiba történt - 1 !"_s;
+        << Disturbance::MissingResource << OpenFailure::NoEmbeddedDatabase;
     QTest::newRow("a directory of that name")
-        << Disturbance::DirectoryInTheWay << u"Hiba történt - 2 !"_s;
+        << Disturbance::DirectoryInTheWay << OpenFailure::WorkingCopyNotWritten;
     QTest::newRow("a symbolic link of that name")
-        << Disturbance::LinkInTheWay << u"Hiba történt - 2 !"_s;
-    QTest::newRow("a pipe of that name") << Disturbance::PipeInTheWay << u"Hiba történt - 2 !"_s;
+        << Disturbance::LinkInTheWay << OpenFailure::WorkingCopyNotWritten;
+    QTest::newRow("a pipe of that name")
+        << Disturbance::PipeInTheWay << OpenFailure::WorkingCopyNotWritten;
     QTest::newRow("file gone after writing")
-        << Disturbance::FileVanishes << u"Nem található az adatállomány !"_s;
-    QTest::newRow("not a database")
-        << Disturbance::NotADatabase << u"Adatállomány nem nyitható meg !"_s;
-    QTest::newRow("no poem table")
-        << Disturbance::NoPoemTable << u"Lekérdezés nem hajtható végre !"_s;
+        << Disturbance::FileVanishes << OpenFailure::WorkingCopyMissing;
+    QTest::newRow("not a database") << Disturbance::NotADatabase << OpenFailure::NoConnection;
+    QTest::newRow("no poem table") << Disturbance::NoPoemTable << OpenFailure::BrowseFailed;
 }
 
 void AnthologyTest::startupFailure()
 {
     QFETCH(Disturbance, disturbance);
-    QFETCH(QString, message);
+    QFETCH(OpenFailure, failure);
 
     const QString target = m_dir->filePath(u"target.txt"_s);
     QByteArray bytes = embeddedBytes();
@@ -411,11 +392,7 @@ void AnthologyTest::startupFailure()
             if (disturbance == Disturbance::FileVanishes)
                 QFile::remove(workingCopy());
         });
-    Outcome outcome;
-    outcome.open(anthology);
-
-    QVERIFY(!outcome.opened);
-    QCOMPARE(outcome.events, QStringList({message, u"end"_s}));
+    QCOMPARE(anthology.open(), failure);
     const int step = failingStep(disturbance);
     QCOMPARE(wrote, step > 3);
     QCOMPARE(anthology.connection().isOpen(), step > 5);
@@ -442,9 +419,9 @@ void AnthologyTest::startupFailure()
 void AnthologyTest::hostileStartDirectory_data()
 {
     QTest::addColumn<Hostile>("hostile");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<OpenFailure>("failure");
 
-    const QString refused = u"Hiba történt - 2 !"_s;
+    const OpenFailure refused = OpenFailure::WorkingCopyNotWritten;
     QTest::newRow("a file with a second name elsewhere") << Hostile::HardLink << refused;
     QTest::newRow("a file another process holds with flock") << Hostile::HeldWithFlock << refused;
     QTest::newRow("a file another process holds with an open file description lock")
@@ -458,20 +435,20 @@ void AnthologyTest::hostileStartDirectory_data()
     QTest::newRow("a file another process has open for reading and writing")
         << Hostile::ReadWriteHandle << refused;
     QTest::newRow("a file another process has mapped into memory") << Hostile::MemoryMap << refused;
-    QTest::newRow("a directory name that is not valid text") << Hostile::NameNotText << QString();
+    QTest::newRow("a directory name that is not valid text")
+        << Hostile::NameNotText << OpenFailure::None;
     QTest::newRow("another file put in its place before connecting")
-        << Hostile::SwappedBeforeConnecting << u"Adatállomány nem nyitható meg !"_s;
+        << Hostile::SwappedBeforeConnecting << OpenFailure::NoConnection;
     QTest::newRow("another file put in its place during the run")
-        << Hostile::ReplacedDuringRun << QString();
+        << Hostile::ReplacedDuringRun << OpenFailure::None;
 }
 
 // Whatever the start directory holds and whoever else uses it, the program changes, opens
-// and deletes no file but its own working copy; a refused start shows its one message and
-// asks to end.
+// and deletes no file but its own working copy; a refused start says which step failed.
 void AnthologyTest::hostileStartDirectory()
 {
     QFETCH(Hostile, hostile);
-    QFETCH(QString, message);
+    QFETCH(OpenFailure, failure);
 
     const QByteArray root = QFile::encodeName(m_dir->path());
     const QByteArray copy = root + "/Tarnivel.db";
@@ -559,13 +536,10 @@ void AnthologyTest::hostileStartDirectory()
         if (hostile == Hostile::SwappedBeforeConnecting)
             QCOMPARE(std::rename(impostorPath.constData(), copy.constData()), 0);
     });
-    Outcome outcome;
-    outcome.open(anthology);
+    QCOMPARE(anthology.open(), failure);
 
     storetest::TreeContents expected = before;
-    if (!message.isEmpty()) {
-        QVERIFY(!outcome.opened);
-        QCOMPARE(outcome.events, QStringList({message, u"end"_s}));
+    if (failure != OpenFailure::None) {
         QVERIFY(!anthology.connection().isOpen());
         if (hostile == Hostile::SwappedBeforeConnecting) {
             expected.erase("impostor.db");
@@ -576,8 +550,6 @@ void AnthologyTest::hostileStartDirectory()
         return;
     }
 
-    QVERIFY(outcome.opened);
-    QVERIFY(outcome.events.isEmpty());
     QCOMPARE(anthology.startDirectory(), QFile::decodeName(startIn));
     const QByteArray copyName = startIn.mid(root.size() + 1) + "/Tarnivel.db";
     expected[startIn == root ? QByteArray("Tarnivel.db") : copyName] = database;
@@ -638,9 +610,7 @@ void AnthologyTest::neighbours()
     const storetest::TreeContents before = storetest::treeContents(root);
 
     store::Anthology anthology;
-    Outcome outcome;
-    QVERIFY(outcome.open(anthology));
-    QVERIFY(outcome.events.isEmpty());
+    QCOMPARE(anthology.open(), OpenFailure::None);
     storetest::TreeContents expected = before;
     expected["Tarnivel.db"] = database;
     QVERIFY2(storetest::treeContents(root) == expected,
@@ -670,9 +640,7 @@ void AnthologyTest::longStartDirectory()
     QCOMPARE(::chdir(path.constData()), 0);
 
     store::Anthology anthology;
-    Outcome outcome;
-    QVERIFY(outcome.open(anthology));
-    QVERIFY(outcome.events.isEmpty());
+    QCOMPARE(anthology.open(), OpenFailure::None);
     QCOMPARE(anthology.startDirectory(), QFile::decodeName(path));
     QVERIFY(storetest::readFile(QFile::decodeName(path + "/Tarnivel.db")) == embeddedBytes());
     QVERIFY(anthology.poems().poemCount() > 0);
@@ -699,9 +667,7 @@ void AnthologyTest::fullDisk()
     QCOMPARE(::statvfs(".", &empty), 0);
 
     store::Anthology anthology;
-    Outcome outcome;
-    QVERIFY(!outcome.open(anthology));
-    QCOMPARE(outcome.events, QStringList({u"Hiba történt - 2 !"_s, u"end"_s}));
+    QCOMPARE(anthology.open(), OpenFailure::WorkingCopyNotWritten);
     QVERIFY(storetest::treeContents(small).empty());
     struct statvfs after = {};
     QCOMPARE(::statvfs(".", &after), 0);
@@ -715,11 +681,9 @@ void AnthologyTest::unwritableStartDirectory()
     if (::geteuid() != 0) {
         QCOMPARE(::chmod(dir.constData(), 0555), 0);
         store::Anthology anthology;
-        Outcome outcome;
-        outcome.open(anthology);
+        const OpenFailure failure = anthology.open();
         ::chmod(dir.constData(), 0755);
-        QVERIFY(!outcome.opened);
-        QCOMPARE(outcome.events, QStringList({u"Hiba történt - 2 !"_s, u"end"_s}));
+        QCOMPARE(failure, OpenFailure::WorkingCopyNotWritten);
         QVERIFY(entries().isEmpty());
         return;
     }
@@ -739,10 +703,7 @@ void AnthologyTest::unwritableStartDirectory()
             report = "skip:the directory is writable even without privileges";
         } else {
             store::Anthology anthology;
-            Outcome outcome;
-            outcome.open(anthology);
-            report =
-                (outcome.opened ? "opened\n" : "failed\n") + outcome.events.join(u'\n').toUtf8();
+            report = QByteArray::number(int(anthology.open()));
         }
         [[maybe_unused]] const ssize_t written =
             ::write(channel[1], report.constData(), size_t(report.size()));
@@ -761,7 +722,7 @@ void AnthologyTest::unwritableStartDirectory()
 
     if (report.startsWith("skip:"))
         QSKIP(report.mid(5).constData());
-    QCOMPARE(QString::fromUtf8(report), u"failed\nHiba történt - 2 !\nend"_s);
+    QCOMPARE(report, QByteArray::number(int(OpenFailure::WorkingCopyNotWritten)));
     QVERIFY(entries().isEmpty());
 }
 
@@ -770,8 +731,7 @@ void AnthologyTest::unwritableStartDirectory()
 void AnthologyTest::secondCopyInSameDirectory()
 {
     store::Anthology first;
-    Outcome firstOutcome;
-    QVERIFY(firstOutcome.open(first));
+    QCOMPARE(first.open(), OpenFailure::None);
     const qint64 startupCount = first.poems().poemCount();
 
     const QByteArray otherBytes = databaseWithoutPoems();
@@ -779,9 +739,7 @@ void AnthologyTest::secondCopyInSameDirectory()
     bool wrote = false;
     store::Anthology second([&] { return std::optional<QByteArrayView>(otherBytes); },
                             [&] { wrote = true; });
-    Outcome secondOutcome;
-    QVERIFY(!secondOutcome.open(second));
-    QCOMPARE(secondOutcome.events, QStringList({u"Hiba történt - 2 !"_s, u"end"_s}));
+    QCOMPARE(second.open(), OpenFailure::WorkingCopyNotWritten);
     QVERIFY(!wrote);
     QVERIFY(!second.connection().isOpen());
 
@@ -803,9 +761,7 @@ void AnthologyTest::normalRun()
     QVERIFY(storetest::writeFile(workingCopy(), QByteArray(database.size() + 5000, 'x')));
 
     store::Anthology anthology;
-    Outcome outcome;
-    QVERIFY(outcome.open(anthology));
-    QVERIFY(outcome.events.isEmpty());
+    QCOMPARE(anthology.open(), OpenFailure::None);
     QCOMPARE(QFileInfo(anthology.startDirectory()).canonicalFilePath(),
              QFileInfo(m_dir->path()).canonicalFilePath());
     QVERIFY(storetest::readFile(workingCopy()) == database);
@@ -850,12 +806,10 @@ void AnthologyTest::normalRun()
 void AnthologyTest::closeAfterFileVanished()
 {
     store::Anthology anthology;
-    Outcome outcome;
-    QVERIFY(outcome.open(anthology));
+    QCOMPARE(anthology.open(), OpenFailure::None);
     QVERIFY(QFile::remove(workingCopy()));
 
     anthology.close();
-    QVERIFY(outcome.events.isEmpty());
     QVERIFY(!anthology.connection().isOpen());
     QVERIFY(!anthology.poems().isOpen());
     QVERIFY(entries().isEmpty());

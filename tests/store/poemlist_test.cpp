@@ -4,6 +4,7 @@
 #include "store/engineerror.h"
 #include "store/poemlist.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,7 +101,7 @@ void PoemListTest::initTestCase()
 
 void PoemListTest::init()
 {
-    m_connection.open(m_path);
+    m_connection.open(QFile::encodeName(m_path).constData());
     m_list = std::make_unique<store::PoemList>();
     m_list->setConnection(&m_connection);
 }
@@ -281,7 +282,7 @@ void PoemListTest::rowsAcrossBatches()
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     store::Connection connection;
-    connection.open(path);
+    connection.open(QFile::encodeName(path).constData());
     store::PoemList list;
     list.setConnection(&connection);
     list.setQuery({u"Select * from tbl_Data"_s});
