@@ -12,19 +12,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
-
-bool haveDisplay()
-{
-    const char *platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform)
-        return true;
-    return (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
-           (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
-}
 
 // Yes and No and the other standard buttons in the system's language, where Qt's own
 // translations are installed.
@@ -40,12 +28,6 @@ void loadToolkitTranslations(QApplication &app, QTranslator &translator)
 int main(int argc, char *argv[])
 {
     platform::openClosedStandardStreams();
-    if (!haveDisplay()) {
-        std::fputs("Tarnivel: nincs grafikus képernyő (a DISPLAY nincs beállítva).\n"
-                   "Tarnivel: no graphical display (DISPLAY is not set).\n",
-                   stderr);
-        return 2;
-    }
     platform::DisplayStart displayStart;
     platform::FontSetupAhead fontSetup;
     QApplication app(argc, argv);

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 #include <utility>
 
@@ -42,6 +43,12 @@ bool isSet(const char *name)
 
 DisplayStart::DisplayStart()
 {
+    if (!isSet("QT_QPA_PLATFORM") && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        std::fputs("Tarnivel: nincs grafikus képernyő (a DISPLAY nincs beállítva).\n"
+                   "Tarnivel: no graphical display (DISPLAY is not set).\n",
+                   stderr);
+        std::exit(2);
+    }
     // A choice of the user's own stays as it is.
     if (!isSet("QT_QPA_PLATFORM") && isSet("WAYLAND_DISPLAY") && isSet("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");

@@ -16,6 +16,14 @@ no_usable_display_reported() {
     check "nothing written in the start directory" test -z "$(ls -A)"
 }
 
+case_no_display_at_all() {
+    run_without_display -u WAYLAND_DISPLAY -u DISPLAY
+    check "exit status 2 (was $status)" test "$status" = 2 || return 1
+    check "the message says DISPLAY is not set (was: $errors)" grep -q 'DISPLAY is not set' \
+        <<<"$errors" || return 1
+    check "nothing written in the start directory" test -z "$(ls -A)"
+}
+
 case_display_server_not_there() {
     run_without_display -u WAYLAND_DISPLAY DISPLAY=:97
     no_usable_display_reported
