@@ -9,6 +9,7 @@ namespace platform {
 // the display, and the toolkit would otherwise read the configuration afterwards, on the
 // user-interface thread, as the first font is asked for. Only where the toolkit finds its
 // fonts through fontconfig; elsewhere this does nothing.
+// For bench/: startup_bench's start-up to a visible main window vs floor.
 class FontSetupAhead
 {
 public:

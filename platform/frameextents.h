@@ -16,6 +16,7 @@ namespace platform {
 // window is first shown, so that the window can be placed by its outer edge with no move
 // after it appears. The question is sent on construction and the answer read later, so the
 // window manager's round trip overlaps whatever the program does in between.
+// For bench/: startup_bench's start-up to a visible main window vs floor.
 class FrameExtents
 {
 public:

@@ -12,6 +12,7 @@ namespace store {
 // large anthology allows: titles and dates as the engine gives them (UTF-8), one after the
 // other, turned into text only when asked for. Growing in fixed blocks, the rows are never
 // copied to a larger place, so the heap is left with no freed runs the size of the list.
+// For bench/: scroll_bench's resident growth and store_bench's ShowAllPoems on 761 rows.
 class PackedRows
 {
 public:
