@@ -23,6 +23,17 @@ PageControl::PageControl(QWidget *parent) : QTabWidget(parent)
     connect(this, &QTabWidget::currentChanged, this, &PageControl::focusFirstControl);
 }
 
+// The style draws the pane behind the pages in a lighter colour of its own; each page paints
+// the button face over it.
+void PageControl::tabInserted(int index)
+{
+    QTabWidget::tabInserted(index);
+    if (QWidget *page = widget(index)) {
+        page->setBackgroundRole(QPalette::Button);
+        page->setAutoFillBackground(true);
+    }
+}
+
 void PageControl::focusFirstControl(int index)
 {
     QWidget *page = widget(index);

@@ -7,6 +7,7 @@
 
 #include "platform/apptitle.h"
 #include "platform/datetimetext.h"
+#include "platform/designfont.h"
 #include "platform/embeddeditem.h"
 #include "platform/readablecolour.h"
 #include "store/poemlist.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -31,7 +33,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 class MainWindowTest : public QObject
 {
@@ -44,6 +48,8 @@ private Q_SLOTS:
     void frame();
     void gridColumns();
     void menuCaptionsAndHints();
+    void menuDrawnInWindowFace();
+    void pagesStandOnButtonFace();
     void pageCommands_data();
     void pageCommands();
     void pageChangeMovesFocusIntoPage();
@@ -197,6 +203,82 @@ void MainWindowTest::menuCaptionsAndHints()
         QCOMPARE(actions.at(a)->text(), items[i].text);
         QCOMPARE(actions.at(a)->statusTip(), items[i].hint);
         QVERIFY(actions.at(a)->shortcut().isEmpty());
+    }
+}
+
+// Columns of the image in which some pixel is clearly dark: "left right", or "0 -1" where none.
+static std::pair<int, int> inkColumns(const QImage &image, const QRect &area)
+{
+    int left = area.right() + 1;
+    int right = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return right < 0 ? std::pair(0, -1) : std::pair(left, right);
+}
+
+// The drop-down's items are drawn in the window's face, Tahoma at 11 px: an item's text is as
+// wide on the screen as the same text drawn in that face.
+void MainWindowTest::menuDrawnInWindowFace()
+{
+    start();
+    auto *menu = m_form1->findChild<QMenu *>(QStringLiteral("Lehetsgek1"));
+    menu->popup(m_form1->mapToGlobal(QPoint(20, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    menu->setActiveAction(nullptr);
+    const QImage shown = menu->grab().toImage();
+    const QString text = QStringLiteral("Bemutatkozás");
+    const auto [itemLeft, itemRight] =
+        inkColumns(shown, menu->actionGeometry(m_form1->findChild<QAction *>("Bemutatkozs1")));
+    menu->hide();
+
+    const QFont face = platform::designFont(11);
+    const QFontMetrics metrics(face);
+    QImage drawn(metrics.horizontalAdvance(text) + 20, metrics.height() + 10, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    painter.setFont(face);
+    painter.setPen(Qt::black);
+    painter.drawText(10, 5 + metrics.ascent(), text);
+    painter.end();
+    const auto [left, right] = inkColumns(drawn, drawn.rect());
+    QVERIFY(right > left);
+    QVERIFY2(qAbs((itemRight - itemLeft) - (right - left)) <= 1,
+             qPrintable(QStringLiteral("item text %1 px wide, in the window's face %2 px")
+                            .arg(itemRight - itemLeft + 1)
+                            .arg(right - left + 1)));
+}
+
+// The pages stand on the button face, as the window around the page control does, not on the
+// lighter pane that the style draws behind them.
+void MainWindowTest::pagesStandOnButtonFace()
+{
+    start();
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    auto *pages = m_form1->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    for (int index = 0; index < pages->count(); ++index) {
+        pages->setCurrentIndex(index);
+        const QImage shown = m_form1->grab().toImage();
+        const QWidget *page = pages->widget(index);
+        const QRect area(page->mapTo(m_form1, QPoint(0, 0)), page->size());
+        // The window beside the page control, and the corners of the page inside its frame.
+        const QPoint spots[] = {pages->mapTo(m_form1, QPoint(-4, 40)),
+                                area.topLeft() + QPoint(1, 1), area.topRight() + QPoint(-1, 1),
+                                area.bottomLeft() + QPoint(1, -1),
+                                area.bottomRight() - QPoint(1, 1)};
+        for (const QPoint spot : spots) {
+            QVERIFY2(QColor(shown.pixel(spot)) == face,
+                     qPrintable(QStringLiteral("page %1 at %2,%3: %4, the button face %5")
+                                    .arg(index)
+                                    .arg(spot.x())
+                                    .arg(spot.y())
+                                    .arg(QColor(shown.pixel(spot)).name(), face.name())));
+        }
     }
 }
 

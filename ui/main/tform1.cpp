@@ -104,6 +104,8 @@ void TForm1::createMenu()
     const QStringList bar = platform::withAccessKeys({QStringLiteral("Lehetőségek")});
     Lehetsgek1 = menuBar()->addMenu(bar.at(0));
     Lehetsgek1->setObjectName(QStringLiteral("Lehetsgek1"));
+    // The drop-down is a window of its own, which the main window's face does not reach.
+    Lehetsgek1->setFont(platform::designFont(11));
     Lehetsgek1->menuAction()->setObjectName(QStringLiteral("Lehetsgek1Action"));
     platform::applyHint(Lehetsgek1->menuAction(), QStringLiteral("Kérem válasszon !"));
     // The menu bar item's own hint shows as its drop-down opens: reported by the drop-down once
