@@ -4,7 +4,11 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QRawFont>
 #include <QStringList>
+#include <QtEndian>
 
 namespace platform {
 
@@ -35,6 +39,10 @@ void addBoldFace(const QString &path)
         QFontDatabase::addApplicationFontFromData(face);
 }
 
+// Where the OS/2 table keeps the ascent and descent that the desktop lays text out with.
+constexpr qsizetype winAscentAt = 74;
+constexpr qsizetype winDescentAt = 76;
+
 } // namespace
 
 void loadDesignFonts()
@@ -64,6 +72,19 @@ QFont designFont(int pixelSize, int style)
     font.setItalic(style & Italic);
     font.setUnderline(style & Underline);
     return font;
+}
+
+int fullLineHeight(const QFont &font)
+{
+    const QRawFont face = QRawFont::fromFont(font);
+    const QByteArray metrics = face.fontTable("OS/2");
+    if (metrics.size() < winDescentAt + 2 || face.unitsPerEm() <= 0)
+        return QFontMetrics(font).height();
+    const double scale = QFontInfo(font).pixelSize() / face.unitsPerEm();
+    const auto scaled = [&](qsizetype at) {
+        return qRound(qFromBigEndian<quint16>(metrics.constData() + at) * scale);
+    };
+    return scaled(winAscentAt) + scaled(winDescentAt);
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "ui/main/tform1.h"
 
+#include "platform/designfont.h"
 #include "platform/screencursor.h"
 #include "store/poemlist.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -34,6 +36,31 @@ using pagestest::ShownMainWindow;
 namespace {
 
 const QString absentTerm = QStringLiteral("qxzjw-sehol-sincs");
+
+int darkPixels(const QImage &image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    }
+    return dark;
+}
+
+// The label's text drawn in its face and colours with room all round.
+QImage freelyDrawn(const QLabel &label)
+{
+    const QFont font = label.font();
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(label.text()) + 2 * font.pixelSize(),
+                 4 * font.pixelSize(), QImage::Format_RGB32);
+    image.fill(label.palette().color(label.backgroundRole()));
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(label.palette().color(label.foregroundRole()));
+    painter.drawText(font.pixelSize(), 2 * font.pixelSize(), label.text());
+    return image;
+}
 
 } // namespace
 
@@ -102,6 +129,7 @@ private:
 
 void SearchPageTest::initTestCase()
 {
+    platform::loadDesignFonts();
     const auto poems = testsupport::readStoredRows(testsupport::shippedDatabasePath());
     QVERIFY2(poems && !poems->empty(), "the shipped database cannot be read");
     m_poems = *poems;
@@ -153,17 +181,20 @@ void SearchPageTest::activate()
 
 void SearchPageTest::layout_data()
 {
+    // A label fits its text: its width is the text's, within a few pixels of the design's
+    // (the face is a close stand-in for the design's), and its height the face's full line.
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("box"); // an empty size: the control fits its text
+    QTest::addColumn<QRect>("box");
     QTest::addColumn<bool>("bold");
-    QTest::newRow("Label10") << "Label10" << QRect(48, 80, 0, 0) << true;
-    QTest::newRow("Label11") << "Label11" << QRect(48, 256, 0, 0) << true;
-    QTest::newRow("Label12") << "Label12" << QRect(240, 256, 0, 0) << true;
-    QTest::newRow("Edit1") << "Edit1" << QRect(48, 99, 569, 21) << true;
-    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(48, 144, 569, 25) << false;
-    QTest::newRow("Panel1") << "Panel1" << QRect(48, 192, 569, 3) << false;
-    QTest::newRow("Panel2") << "Panel2" << QRect(48, 336, 569, 3) << false;
-    QTest::newRow("BitBtn2") << "BitBtn2" << QRect(48, 400, 569, 25) << false;
+    QTest::addColumn<bool>("fitsText");
+    QTest::newRow("Label10") << "Label10" << QRect(48, 80, 117, 13) << true << true;
+    QTest::newRow("Label11") << "Label11" << QRect(48, 256, 168, 13) << true << true;
+    QTest::newRow("Label12") << "Label12" << QRect(240, 256, 7, 13) << true << true;
+    QTest::newRow("Edit1") << "Edit1" << QRect(48, 99, 569, 21) << true << false;
+    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(48, 144, 569, 25) << false << false;
+    QTest::newRow("Panel1") << "Panel1" << QRect(48, 192, 569, 3) << false << false;
+    QTest::newRow("Panel2") << "Panel2" << QRect(48, 336, 569, 3) << false << false;
+    QTest::newRow("BitBtn2") << "BitBtn2" << QRect(48, 400, 569, 25) << false << false;
 }
 
 void SearchPageTest::layout()
@@ -171,13 +202,29 @@ void SearchPageTest::layout()
     QFETCH(QString, name);
     QFETCH(QRect, box);
     QFETCH(bool, bold);
+    QFETCH(bool, fitsText);
     m_window->pages()->setCurrentIndex(1);
     auto *widget = control<QWidget>(name.toLatin1().constData());
     QCOMPARE(widget->parentWidget(), control<QWidget>("TabSheet2"));
-    const QSize size = box.isEmpty() ? widget->sizeHint() : box.size();
-    QCOMPARE(widget->geometry(), QRect(box.topLeft(), size));
     QCOMPARE(widget->font().bold(), bold);
     QCOMPARE(widget->font().pixelSize(), 11);
+    if (fitsText) {
+        const auto *label = qobject_cast<QLabel *>(widget);
+        QCOMPARE(widget->pos(), box.topLeft());
+        QCOMPARE(widget->height(), box.height());
+        const int textWidth = QFontMetrics(widget->font()).horizontalAdvance(label->text());
+        QVERIFY2(
+            qAbs(widget->width() - textWidth) <= 1,
+            qPrintable(
+                QStringLiteral("%1 px for %2 px of text").arg(widget->width()).arg(textWidth)));
+        if (name != QLatin1String("Label12")) // shows the count, not the design's "0"
+            QVERIFY2(qAbs(widget->width() - box.width()) <= 6,
+                     qPrintable(QStringLiteral("%1 px wide").arg(widget->width())));
+        // The whole text is drawn inside the box: nothing of it, the accents included, is cut.
+        QCOMPARE(darkPixels(widget->grab().toImage()), darkPixels(freelyDrawn(*label)));
+    } else {
+        QCOMPARE(widget->geometry(), box);
+    }
 
     // The focus visits the text box and the two buttons in this order, and nothing else.
     QWidgetList chain;

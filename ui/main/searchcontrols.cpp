@@ -1,14 +1,28 @@
 #include "searchcontrols.h"
 
+#include "platform/designfont.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 
 AutoSizeLabel::AutoSizeLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
+    // The line's box is taller than Qt's line of the face; the text sits on its baseline.
+    setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     // A new text asks the parent for a new layout while the page is showing; the parent
     // has none, so the label answers that request itself.
     parent->installEventFilter(this);
     adjustSize();
+}
+
+QSize AutoSizeLabel::sizeHint() const
+{
+    return {QLabel::sizeHint().width(), platform::fullLineHeight(font())};
+}
+
+QSize AutoSizeLabel::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 bool AutoSizeLabel::event(QEvent *event)

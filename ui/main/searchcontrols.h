@@ -4,13 +4,17 @@
 #include <QLineEdit>
 
 // A label whose box always fits its text: its top-left corner stays put and it grows to the
-// right as the text gets longer, whoever changes the text and whether or not it is showing.
+// right as the text gets longer, whoever changes the text and whether or not it is showing. Its
+// height is the face's full line height, with the text's baseline at the face's full ascent.
 class AutoSizeLabel : public QLabel
 {
     Q_OBJECT
 
 public:
     AutoSizeLabel(const QString &text, QWidget *parent);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     bool event(QEvent *event) override;
