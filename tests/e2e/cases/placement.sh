@@ -83,3 +83,49 @@ case_viewer_centred_with_its_frame() {
     shot viewer-centred
     kill "$pid"
 }
+
+# caption_width WINDOW: how wide the caption's ink is in the window's title bar: the pixels in
+# which the bar differs from itself with the caption taken away. An elided caption ("T… el")
+# comes out narrower than the whole one.
+caption_width() {
+    local x y w h left right top bottom name
+    read -r x y w h <<<"$(client_place "$1")"
+    read -r left right top bottom <<<"$(frame_widths "$1")"
+    local bar="$((w + left + right))x$top+$((x - left))+$((y - top))"
+    name=$(xdotool getwindowname "$1")
+    import -window root -crop "$bar" +repage ../caption-with.png 2>/dev/null
+    xdotool set_window --name " " "$1"
+    sleep 0.5
+    import -window root -crop "$bar" +repage ../caption-without.png 2>/dev/null
+    xdotool set_window --name "$name" "$1"
+    convert ../caption-with.png ../caption-without.png -compose difference -composite \
+        -threshold 10% -trim -format %w info: 2>/dev/null
+}
+
+# A start-up failure's box is centred by its outer frame, as the main window is, and is wide
+# enough for its title bar to show the caption whole, as wide as a window that surely is.
+case_startup_failure_box_centred_with_whole_caption() {
+    mkdir Tarnivel.db
+    "$program" & local pid=$!
+    watch_place '^Tarnivel$' || { echo "    no message box" >&2; return 1; }
+    local box=$watched
+    frame_centred "$box" || return 1
+    xdotool windowactivate --sync "$box" >/dev/null 2>&1
+    sleep 0.3
+    local shown
+    shown=$(caption_width "$box")
+    shot startup-failure-box
+    press "$box" Return
+    wait_gone "$pid"
+    check "exit status 1 (was $status)" test "$status" = 1 || return 1
+    xmessage -title Tarnivel -geometry 400x60+0+0 " " 2>/dev/null & local reference=$!
+    local window whole
+    window=$(wait_window '^Tarnivel$') || { kill "$reference"; return 1; }
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    sleep 0.3
+    whole=$(caption_width "$window")
+    kill "$reference"
+    check "a caption seen in the reference title bar" test "$whole" -gt 20 || return 1
+    check "caption shown whole ($shown px of ink, $whole px when surely whole)" \
+        test "$shown" -ge "$((whole - 1))"
+}
