@@ -308,7 +308,9 @@ void TForm2Test::labelsStayOneCentredLine()
         QVERIFY2(qAbs(ink.left() - (image.width() - 1 - ink.right())) <= 2,
                  qPrintable(u"ink from %1 to %2"_s.arg(ink.left()).arg(ink.right())));
     }
-    QVERIFY(ink.height() <= QFontMetrics(shown->font()).height());
+    // One line: the marks above capitals and the double acute of ő reach the face's full ascent.
+    QVERIFY2(ink.height() <= platform::fullLineHeight(shown->font()),
+             qPrintable(u"ink %1 px high"_s.arg(ink.height())));
 }
 
 void TForm2Test::firstShowingCentredThenKeptWhereLeft()
