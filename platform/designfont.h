@@ -10,12 +10,13 @@ void loadDesignFonts();
 
 enum FontStyle { Regular = 0, Bold = 1, Italic = 2, Underline = 4 };
 
-// The design's face at a character height in pixels (11 px is 8 pt at 96 dpi).
+// The program's face, Tahoma, at a character height in pixels (11 px is 8 pt at 96 dpi).
+// Where the Tahoma-compatible faces are missing, the default sans face.
 QFont designFont(int pixelSize, int style = Regular);
 
 // The height the desktop gives one line of text in a face, as a label sized to its text takes
 // it: the face's full ascent and descent, each in whole pixels. Qt's own line height follows the
-// face's typographic ascent, which is lower (11 px against 13 px for the design's face at 11 px).
+// face's typographic ascent, which is lower (11 px against 13 px for Tahoma at 11 px).
 int fullLineHeight(const QFont &font);
 
 } // namespace platform

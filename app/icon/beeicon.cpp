@@ -6,7 +6,7 @@
 
 namespace {
 
-// All drawing is in a 256 x 256 design space, scaled to the requested size.
+// All drawing is in a 256 x 256 space, scaled to the requested size.
 void drawWings(QPainter &p)
 {
     p.setPen(QPen(QColor(40, 90, 140), 5));

@@ -592,8 +592,8 @@ void MainWindowTest::paletteColours_data()
     QTest::newRow("dark desktop") << true;
 }
 
-// The design's fixed colours (blue cells, teal and purple lines) stay as designed on a light
-// desktop and stay readable on a dark one; its system colours follow the palette.
+// The program's fixed colours (blue cells, teal and purple lines) stay as they are on a light
+// desktop and stay readable on a dark one; the system colours follow the palette.
 void MainWindowTest::paletteColours()
 {
     QFETCH(bool, dark);

@@ -181,8 +181,8 @@ void SearchPageTest::activate()
 
 void SearchPageTest::layout_data()
 {
-    // A label fits its text: its width is the text's, within a few pixels of the design's
-    // (the face is a close stand-in for the design's), and its height the face's full line.
+    // A label fits its text: its width is the text's, within a few pixels of Tahoma's (the
+    // face is a close stand-in for it), and its height the face's full line.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("box");
     QTest::addColumn<bool>("bold");
@@ -217,7 +217,7 @@ void SearchPageTest::layout()
             qAbs(widget->width() - textWidth) <= 1,
             qPrintable(
                 QStringLiteral("%1 px for %2 px of text").arg(widget->width()).arg(textWidth)));
-        if (name != QLatin1String("Label12")) // shows the count, not the design's "0"
+        if (name != QLatin1String("Label12")) // shows the count, not its first "0"
             QVERIFY2(qAbs(widget->width() - box.width()) <= 6,
                      qPrintable(QStringLiteral("%1 px wide").arg(widget->width())));
         // The whole text is drawn inside the box: nothing of it, the accents included, is cut.

@@ -35,12 +35,12 @@ Label *makeLabel(QWidget *page, const char *name, int top, const QString &text, 
     return label;
 }
 
-// The design colour a label was given, kept so that it can be fitted to a new palette.
-const char *const designColour = "designColour";
+// The fixed colour a label was given, kept so that it can be fitted to a new palette.
+const char *const fixedColour = "fixedColour";
 
 void applyTint(QLabel *label)
 {
-    const QColor colour = label->property(designColour).value<QColor>();
+    const QColor colour = label->property(fixedColour).value<QColor>();
     // Fitted against the desktop's palette, which is already the new one when this runs.
     const QColor ground = QGuiApplication::palette().color(label->backgroundRole());
     QPalette palette = label->palette();
@@ -52,12 +52,12 @@ template <typename Label> Label *tinted(Label *label, const QColor &colour)
 {
     // Named explicitly: on the button-face page the role would otherwise be the button text.
     label->setForegroundRole(QPalette::WindowText);
-    label->setProperty(designColour, colour);
+    label->setProperty(fixedColour, colour);
     applyTint(label);
     return label;
 }
 
-// The system colours of the design follow the desktop's palette, not a fixed value.
+// The labels in system colours follow the desktop's palette, not a fixed value.
 QLabel *tinted(QLabel *label, QPalette::ColorRole role)
 {
     label->setForegroundRole(role);

@@ -77,7 +77,7 @@ QVariant PoemTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return index.column() == TitleColumn ? m_list.title(index.row()) : m_list.date(index.row());
     case Qt::ForegroundRole:
-        // The design's blue, kept readable on a dark palette too.
+        // The cells' fixed blue, kept readable on a dark palette too.
         return platform::readableOn(QColor(Qt::blue),
                                     QGuiApplication::palette().color(QPalette::Base));
     default:

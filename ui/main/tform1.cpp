@@ -237,7 +237,7 @@ QMessageBox::StandardButton TForm1::ConfirmExit()
 bool TForm1::event(QEvent *event)
 {
     const bool handled = QMainWindow::event(event);
-    // The design's fixed colours are fitted again when the desktop's palette changes.
+    // The About page's fixed colours are fitted again when the desktop's palette changes.
     if (event->type() == QEvent::ApplicationPaletteChange)
         retintAboutPage();
     return handled;

@@ -93,7 +93,7 @@ private:
     void Label8Click();
     void Label9Click();
 
-    // The design's data components: FDConnection1 is the anthology's Connection, and FDQuery1,
+    // The window's data components: FDConnection1 is the anthology's Connection, and FDQuery1,
     // published to the grid and the viewer as DataSource1, is its one PoemList.
     store::Anthology &m_anthology;
     store::PoemList &FDQuery1;
