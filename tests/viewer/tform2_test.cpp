@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -42,6 +43,20 @@ bool opaque(QRgb pixel)
 bool darkerThan(QRgb pixel, int level)
 {
     return qGray(pixel) < level;
+}
+
+// The label's text drawn in its face and colour on the ground given, with room all round.
+QImage freelyDrawn(const QLabel &label, QColor ground)
+{
+    const int room = label.font().pixelSize();
+    QImage image(QFontMetrics(label.font()).horizontalAdvance(label.text()) + 2 * room, 4 * room,
+                 QImage::Format_RGB32);
+    image.fill(ground);
+    QPainter painter(&image);
+    painter.setFont(label.font());
+    painter.setPen(label.palette().color(label.foregroundRole()));
+    painter.drawText(room, 2 * room, label.text());
+    return image;
 }
 
 } // namespace
@@ -95,7 +110,9 @@ void TForm2Test::controls_data()
     QTest::addColumn<QRect>("geometry");
 
     QTest::newRow("Panel1") << u"Panel1"_s << u"Form2"_s << QRect(0, 0, 410, 97);
-    QTest::newRow("Label1") << u"Label1"_s << u"Panel1"_s << QRect(7, 24, 396, 19);
+    // One pixel higher than the design's 7, 24, 396, 19, for the thickened marks of bold
+    // capitals; the line's baseline is the design's.
+    QTest::newRow("Label1") << u"Label1"_s << u"Panel1"_s << QRect(7, 23, 396, 20);
     QTest::newRow("Label2") << u"Label2"_s << u"Panel1"_s << QRect(7, 56, 396, 18);
     QTest::newRow("Panel2") << u"Panel2"_s << u"Form2"_s << QRect(0, 97, 410, 415);
     QTest::newRow("Memo1") << u"Memo1"_s << u"Panel2"_s << QRect(7, 7, 396, 292);
@@ -277,6 +294,9 @@ void TForm2Test::labelsStayOneCentredLine_data()
         << u"Label1"_s << u"A WÉGHMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMW"_s << true;
     QTest::newRow("58-character date")
         << u"Label2"_s << u"Budapest, Wesselényi utca, 1912. december 24-től 31-ig WWW"_s << true;
+    QTest::newRow("marks above capitals") << u"Label1"_s << u"ŐSZIRÓZSÁK ÉS ŰRÖK"_s << false;
+    QTest::newRow("date with Ő") << u"Label2"_s << u"Őrszentvid, 1898. április 19. előtt"_s
+                                 << false;
 }
 
 // Each label shows its text on one line, centred; text wider than the label is cut at both
@@ -294,7 +314,7 @@ void TForm2Test::labelsStayOneCentredLine()
     shown->setText(text);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QCOMPARE(shown->size(), label == u"Label1"_s ? QSize(396, 19) : QSize(396, 18));
+    QCOMPARE(shown->size(), label == u"Label1"_s ? QSize(396, 20) : QSize(396, 18));
     QCOMPARE(shown->text(), text);
     QCOMPARE(QFontMetrics(shown->font()).horizontalAdvance(text) > shown->width(), wider);
 
@@ -307,6 +327,12 @@ void TForm2Test::labelsStayOneCentredLine()
     } else {
         QVERIFY2(qAbs(ink.left() - (image.width() - 1 - ink.right())) <= 2,
                  qPrintable(u"ink from %1 to %2"_s.arg(ink.left()).arg(ink.right())));
+        // Nothing of the line is cut, the marks above the capitals included: its ink is as high
+        // and as wide as where it is drawn with room all round.
+        const auto dark = [](QRgb p) { return darkerThan(p, 100); };
+        const QRect free = inkBounds(freelyDrawn(*shown, image.pixel(0, 0)), dark);
+        QCOMPARE(ink.height(), free.height());
+        QVERIFY(qAbs(ink.width() - free.width()) <= 1);
     }
     // One line: the marks above capitals and the double acute of ő reach the face's full ascent.
     QVERIFY2(ink.height() <= platform::fullLineHeight(shown->font()),

@@ -55,13 +55,18 @@ void TForm2::createHeading()
         auto *label = new MarkedLabel(Panel1);
         label->setObjectName(QLatin1String(name));
         label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignCenter);
+        // The box is the face's full line: the text stands on the full ascent, as the desktop
+        // sets it, so that the marks above capitals (Ő, Ű, É) stay inside it.
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         label->setWordWrap(false);
         label->setFixedSize(geometry.size());
         label->move(geometry.topLeft());
         return label;
     };
-    Label1 = createLabel("Label1", QRect(7, 24, 396, 19));
+    // Thickened, the marks of the title's capitals reach 17 px above the line, one more than
+    // the face's full ascent of the design's 19 px box: the box reaches one pixel higher, and
+    // the line stays where the desktop sets it.
+    Label1 = createLabel("Label1", QRect(7, 23, 396, 20));
     Label1->setFont(platform::designFont(16, platform::Bold));
     Label2 = createLabel("Label2", QRect(7, 56, 396, 18));
 }
