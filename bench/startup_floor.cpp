@@ -5,8 +5,8 @@
 //   startup_floor [--with=PART,...]
 //
 // Each PART adds, by hand and in the same place, a piece of the rest of the program's
-// start-up work: "fonts", the program's Tahoma faces loaded and used; "icon", the bee icon as window
-// icon, set as the program sets it (the title bar sizes first, all six sizes once the first
+// start-up work: "fonts", the program's Tahoma faces loaded and used; "icon", the bee icon as
+// window icon, set as the program sets it (the title bar sizes first, all six sizes once the first
 // frame is painted); "database", before the window shows, the working copy written,
 // connected with the five settings, the browse statement's first 50 rows read and the rows
 // counted by the engine; "pointer", the wait pointer set before that and restored 50 ms later.
