@@ -110,8 +110,8 @@ void TForm2Test::controls_data()
     QTest::addColumn<QRect>("geometry");
 
     QTest::newRow("Panel1") << u"Panel1"_s << u"Form2"_s << QRect(0, 0, 410, 97);
-    // One pixel higher than the design's 7, 24, 396, 19, for the thickened marks of bold
-    // capitals; the line's baseline is the design's.
+    // A pixel higher than the title's 19 px line at 24, for the thickened marks of bold
+    // capitals; the line's baseline stays where the desktop sets it.
     QTest::newRow("Label1") << u"Label1"_s << u"Panel1"_s << QRect(7, 23, 396, 20);
     QTest::newRow("Label2") << u"Label2"_s << u"Panel1"_s << QRect(7, 56, 396, 18);
     QTest::newRow("Panel2") << u"Panel2"_s << u"Form2"_s << QRect(0, 97, 410, 415);

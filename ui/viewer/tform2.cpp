@@ -64,8 +64,8 @@ void TForm2::createHeading()
         return label;
     };
     // Thickened, the marks of the title's capitals reach 17 px above the line, one more than
-    // the face's full ascent of the design's 19 px box: the box reaches one pixel higher, and
-    // the line stays where the desktop sets it.
+    // the face's full ascent: the title's box starts a pixel higher than its 19 px line at 24
+    // would, and the line stays where the desktop sets it.
     Label1 = createLabel("Label1", QRect(7, 23, 396, 20));
     Label1->setFont(platform::designFont(16, platform::Bold));
     Label2 = createLabel("Label2", QRect(7, 56, 396, 18));
