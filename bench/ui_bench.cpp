@@ -60,7 +60,10 @@ public:
     store::PoemList &list() { return m_program->form1().DataSource1(); }
     void click(DBNavigator::Button which)
     {
-        m_program->form2().DBNavigator1->button(which)->click();
+        m_program->form2()
+            .findChild<DBNavigator *>(QStringLiteral("DBNavigator1"))
+            ->button(which)
+            ->click();
     }
 
 private:

@@ -403,8 +403,8 @@ void MainWindowTest::doubleClickTargets()
     QCOMPARE(opened, opens);
     if (opens) {
         QCOMPARE(shownRow, currentAfter);
-        QVERIFY(!m_form2->BitBtn1->isEnabled());
-        QVERIFY(!m_form2->BitBtn2->isEnabled());
+        for (const char *button : {"BitBtn1", "BitBtn2"})
+            QVERIFY(!m_form2->findChild<QWidget *>(QLatin1String(button))->isEnabled());
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using viewertest::controls;
 
 namespace {
 
@@ -137,15 +138,17 @@ void DBNavigatorTest::statesFollowTheList()
     int number = 0;
     for (const Step &step : parseWalk(walk)) {
         if (step.button != u'-')
-            QTest::mouseClick(viewer.DBNavigator1->button(buttonFor(step.button)), Qt::LeftButton);
+            QTest::mouseClick(controls(viewer).DBNavigator1->button(buttonFor(step.button)),
+                              Qt::LeftButton);
         const QString where = u"step %1 (%2)"_s.arg(number++).arg(step.button);
-        QVERIFY2(viewertest::buttonStates(viewer.DBNavigator1) == step.states,
-                 qPrintable(where + u": "_s + viewertest::buttonStates(viewer.DBNavigator1)));
+        QVERIFY2(
+            viewertest::buttonStates(controls(viewer).DBNavigator1) == step.states,
+            qPrintable(where + u": "_s + viewertest::buttonStates(controls(viewer).DBNavigator1)));
         QVERIFY2(list.currentRow() == step.row, qPrintable(where));
     }
 
     list.close();
-    QCOMPARE(viewertest::buttonStates(viewer.DBNavigator1), u"0000"_s);
+    QCOMPARE(viewertest::buttonStates(controls(viewer).DBNavigator1), u"0000"_s);
 }
 
 void DBNavigatorTest::keysFollowTheButtons_data()
@@ -167,23 +170,24 @@ void DBNavigatorTest::keysFollowTheButtons()
     viewer.show();
     viewer.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&viewer));
-    QTRY_COMPARE(QApplication::focusWidget(), viewer.Memo1);
+    QTRY_COMPARE(QApplication::focusWidget(), controls(viewer).Memo1);
 
     int number = 0;
     for (const Step &step : parseWalk(walk)) {
         const QString where = u"step %1 (%2)"_s.arg(number++).arg(step.button);
         if (step.button != u'-') {
             const DBNavigator::Button which = buttonFor(step.button);
-            const bool enabled = viewer.DBNavigator1->button(which)->isEnabled();
+            const bool enabled = controls(viewer).DBNavigator1->button(which)->isEnabled();
             QSignalSpy moves(&list, &store::PoemList::currentChanged);
             pressKey(&viewer, which);
             QVERIFY2(enabled || moves.isEmpty(), qPrintable(where + u": disabled, yet moved"_s));
         }
-        QVERIFY2(viewertest::buttonStates(viewer.DBNavigator1) == step.states,
-                 qPrintable(where + u": "_s + viewertest::buttonStates(viewer.DBNavigator1)));
+        QVERIFY2(
+            viewertest::buttonStates(controls(viewer).DBNavigator1) == step.states,
+            qPrintable(where + u": "_s + viewertest::buttonStates(controls(viewer).DBNavigator1)));
         QVERIFY2(list.currentRow() == step.row, qPrintable(where));
     }
-    QCOMPARE(QApplication::focusWidget(), viewer.Memo1);
+    QCOMPARE(QApplication::focusWidget(), controls(viewer).Memo1);
 }
 
 void DBNavigatorTest::holdingRepeats_data()
@@ -219,7 +223,7 @@ void DBNavigatorTest::holdingRepeats()
 
     QElapsedTimer clock;
     clock.start();
-    Hold hold(viewer.DBNavigator1->button(buttonFor(button.at(0))), list);
+    Hold hold(controls(viewer).DBNavigator1->button(buttonFor(button.at(0))), list);
     QTest::qWait(250);
     QCOMPARE(hold.moves(), 0);
     QTest::qWait(int(1000 - clock.elapsed()));
@@ -247,22 +251,22 @@ void DBNavigatorTest::repeatStopsWhenDisabled()
     TForm2 viewer(list);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QToolButton *next = viewer.DBNavigator1->button(DBNavigator::Next);
+    QToolButton *next = controls(viewer).DBNavigator1->button(DBNavigator::Next);
 
     // To the second and the third row, then at-end: next is disabled and lets go.
     Hold hold(next, list);
     QTRY_COMPARE_WITH_TIMEOUT(hold.moves(), 3, 3000);
     QCOMPARE(list.currentRow(), 2);
     QVERIFY(list.eof());
-    QCOMPARE(viewertest::buttonStates(viewer.DBNavigator1), u"1100"_s);
+    QCOMPARE(viewertest::buttonStates(controls(viewer).DBNavigator1), u"1100"_s);
     QVERIFY(!next->isDown());
     QTest::qWait(400);
     hold.release();
     QCOMPARE(hold.moves(), 3);
 
     // Enabled again, it does not take up the repeat by itself.
-    QTest::mouseClick(viewer.DBNavigator1->button(DBNavigator::Prior), Qt::LeftButton);
-    QCOMPARE(viewertest::buttonStates(viewer.DBNavigator1), u"1111"_s);
+    QTest::mouseClick(controls(viewer).DBNavigator1->button(DBNavigator::Prior), Qt::LeftButton);
+    QCOMPARE(viewertest::buttonStates(controls(viewer).DBNavigator1), u"1111"_s);
     QTest::qWait(500);
     QCOMPARE(hold.moves(), 4);
     QCOMPARE(list.currentRow(), 1);
@@ -301,7 +305,7 @@ void DBNavigatorTest::hints()
     TForm2 viewer(closed);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    auto *button = viewer.DBNavigator1->findChild<QToolButton *>(name);
+    auto *button = controls(viewer).DBNavigator1->findChild<QToolButton *>(name);
     QVERIFY(button);
     QCOMPARE(button->toolTip(), toolTip);
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
@@ -324,7 +328,8 @@ void DBNavigatorTest::noOtherControlHasAHint()
 {
     store::PoemList closed;
     TForm2 viewer(closed);
-    const QList<QToolButton *> navigation = viewer.DBNavigator1->findChildren<QToolButton *>();
+    const QList<QToolButton *> navigation =
+        controls(viewer).DBNavigator1->findChildren<QToolButton *>();
     QCOMPARE(navigation.size(), 4);
     for (QWidget *control : viewer.findChildren<QWidget *>()) {
         if (navigation.contains(control))

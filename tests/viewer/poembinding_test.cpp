@@ -16,6 +16,7 @@
 
 using namespace Qt::StringLiterals;
 using storetest::FixtureRow;
+using viewertest::controls;
 
 namespace {
 
@@ -29,7 +30,7 @@ QStringList shownLines(const QPlainTextEdit *memo)
 
 void click(TForm2 &viewer, DBNavigator::Button which)
 {
-    QTest::mouseClick(viewer.DBNavigator1->button(which), Qt::LeftButton);
+    QTest::mouseClick(controls(viewer).DBNavigator1->button(which), Qt::LeftButton);
 }
 
 // A poem of the given number of lines, each ending in CR LF but the last, about perLine
@@ -95,20 +96,20 @@ void PoemBindingTest::showsCurrentRow()
         click(viewer, DBNavigator::Button(buttons.indexOf(move)));
 
     // A screen reader, on the text box, finds the title and date of the poem it holds.
-    QAccessibleInterface *textBox = QAccessible::queryAccessibleInterface(viewer.Memo1);
+    QAccessibleInterface *textBox = QAccessible::queryAccessibleInterface(controls(viewer).Memo1);
     QVERIFY(textBox);
     if (shownId == 0) {
-        QVERIFY(viewer.Label1->text().isEmpty());
-        QVERIFY(viewer.Label2->text().isEmpty());
-        QVERIFY(viewer.Memo1->toPlainText().isEmpty());
+        QVERIFY(controls(viewer).Label1->text().isEmpty());
+        QVERIFY(controls(viewer).Label2->text().isEmpty());
+        QVERIFY(controls(viewer).Memo1->toPlainText().isEmpty());
         QCOMPARE(textBox->text(QAccessible::Description), QString());
         return;
     }
     const FixtureRow &row = fixture.at(size_t(shownId - 1));
     QCOMPARE(textBox->text(QAccessible::Description), *row.title + u", "_s + *row.date);
-    QCOMPARE(viewer.Label1->text(), *row.title);
-    QCOMPARE(viewer.Label2->text(), *row.date);
-    QCOMPARE(shownLines(viewer.Memo1), row.text->split(u"\r\n"_s));
+    QCOMPARE(controls(viewer).Label1->text(), *row.title);
+    QCOMPARE(controls(viewer).Label2->text(), *row.date);
+    QCOMPARE(shownLines(controls(viewer).Memo1), row.text->split(u"\r\n"_s));
 }
 
 void PoemBindingTest::lineEnds_data()
@@ -134,9 +135,9 @@ void PoemBindingTest::lineEnds()
     viewertest::FixtureAnthology anthology({{1, u"Cím"_s, u"Pest"_s, text}});
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     TForm2 viewer(anthology.poems());
-    QCOMPARE(shownLines(viewer.Memo1), lines);
+    QCOMPARE(shownLines(controls(viewer).Memo1), lines);
     if (!text.contains(u'\r'))
-        QCOMPARE(viewer.Memo1->toPlainText(), text);
+        QCOMPARE(controls(viewer).Memo1->toPlainText(), text);
 }
 
 void PoemBindingTest::longestPoemWholeAndScrollable()
@@ -152,7 +153,7 @@ void PoemBindingTest::longestPoemWholeAndScrollable()
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     click(viewer, DBNavigator::Next);
 
-    QPlainTextEdit *memo = viewer.Memo1;
+    QPlainTextEdit *memo = controls(viewer).Memo1;
     QCOMPARE(memo->blockCount(), 3092);
     QCOMPARE(memo->toPlainText(), QString(longest).replace(u"\r\n"_s, u"\n"_s));
     QCOMPARE(memo->cursorForPosition(QPoint(10, 4)).blockNumber(), 0);
@@ -172,25 +173,25 @@ void PoemBindingTest::closedListEmptiesAll()
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     store::PoemList &list = anthology.poems();
     TForm2 viewer(list);
-    QCOMPARE(viewer.Label1->text(), u"VERS 1"_s);
+    QCOMPARE(controls(viewer).Label1->text(), u"VERS 1"_s);
 
     list.close();
-    QVERIFY(viewer.Label1->text().isEmpty());
-    QVERIFY(viewer.Label2->text().isEmpty());
-    QVERIFY(viewer.Memo1->toPlainText().isEmpty());
-    QVERIFY(viewer.Memo1->accessibleDescription().isEmpty());
-    QCOMPARE(viewertest::buttonStates(viewer.DBNavigator1), u"0000"_s);
+    QVERIFY(controls(viewer).Label1->text().isEmpty());
+    QVERIFY(controls(viewer).Label2->text().isEmpty());
+    QVERIFY(controls(viewer).Memo1->toPlainText().isEmpty());
+    QVERIFY(controls(viewer).Memo1->accessibleDescription().isEmpty());
+    QCOMPARE(viewertest::buttonStates(controls(viewer).DBNavigator1), u"0000"_s);
 
     store::showAllPoems(list);
-    QCOMPARE(viewer.Label1->text(), u"VERS 1"_s);
-    QCOMPARE(viewertest::buttonStates(viewer.DBNavigator1), u"0011"_s);
+    QCOMPARE(controls(viewer).Label1->text(), u"VERS 1"_s);
+    QCOMPARE(viewertest::buttonStates(controls(viewer).DBNavigator1), u"0011"_s);
 
     // A statement that fails leaves the list closed, and the viewer empty.
     list.setQuery({u"SELECT CIM, DATUM, AZ FROM nincs_ilyen_tabla"_s});
     QVERIFY_THROWS_EXCEPTION(store::EngineError, list.open());
-    QVERIFY(viewer.Label1->text().isEmpty());
-    QVERIFY(viewer.Memo1->toPlainText().isEmpty());
-    QCOMPARE(viewertest::buttonStates(viewer.DBNavigator1), u"0000"_s);
+    QVERIFY(controls(viewer).Label1->text().isEmpty());
+    QVERIFY(controls(viewer).Memo1->toPlainText().isEmpty());
+    QCOMPARE(viewertest::buttonStates(controls(viewer).DBNavigator1), u"0000"_s);
 }
 
 // The viewer that was never shown, or was closed, already shows the result of a new search.
@@ -203,19 +204,19 @@ void PoemBindingTest::followsWhileHidden()
     QVERIFY(!viewer.isVisible());
 
     store::searchPoems(list, u"VERS 11"_s);
-    QCOMPARE(viewer.Label1->text(), u"VERS 11"_s);
-    QCOMPARE(viewer.Label2->text(), u"Pest, 1900. május 11."_s);
-    QCOMPARE(viewertest::buttonStates(viewer.DBNavigator1), u"0011"_s);
+    QCOMPARE(controls(viewer).Label1->text(), u"VERS 11"_s);
+    QCOMPARE(controls(viewer).Label2->text(), u"Pest, 1900. május 11."_s);
+    QCOMPARE(viewertest::buttonStates(controls(viewer).DBNavigator1), u"0011"_s);
 
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QCOMPARE(viewer.Label1->text(), u"VERS 11"_s);
+    QCOMPARE(controls(viewer).Label1->text(), u"VERS 11"_s);
     viewer.close();
 
     store::searchPoems(list, u"semmi ilyen nincs"_s);
-    QVERIFY(viewer.Label1->text().isEmpty());
-    QVERIFY(viewer.Memo1->toPlainText().isEmpty());
-    QCOMPARE(viewertest::buttonStates(viewer.DBNavigator1), u"0000"_s);
+    QVERIFY(controls(viewer).Label1->text().isEmpty());
+    QVERIFY(controls(viewer).Memo1->toPlainText().isEmpty());
+    QCOMPARE(viewertest::buttonStates(controls(viewer).DBNavigator1), u"0000"_s);
 }
 
 // Prior on the first row only sets at-start: the text stays where the reader had scrolled it.
@@ -230,19 +231,19 @@ void PoemBindingTest::flagOnlyMoveKeepsReadersPlace()
 
     click(viewer, DBNavigator::Next);
     click(viewer, DBNavigator::Prior);
-    QCOMPARE(viewer.Label1->text(), u"Első"_s);
-    QScrollBar *bar = viewer.Memo1->verticalScrollBar();
+    QCOMPARE(controls(viewer).Label1->text(), u"Első"_s);
+    QScrollBar *bar = controls(viewer).Memo1->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
     const int place = bar->value();
     QVERIFY(place > 0);
 
     click(viewer, DBNavigator::Prior);
-    QCOMPARE(viewertest::buttonStates(viewer.DBNavigator1), u"0011"_s);
+    QCOMPARE(viewertest::buttonStates(controls(viewer).DBNavigator1), u"0011"_s);
     QCOMPARE(bar->value(), place);
 
     click(viewer, DBNavigator::Next);
-    QCOMPARE(viewer.Label1->text(), u"Második"_s);
-    QCOMPARE(viewer.Memo1->blockCount(), 150);
+    QCOMPARE(controls(viewer).Label1->text(), u"Második"_s);
+    QCOMPARE(controls(viewer).Memo1->blockCount(), 150);
     QCOMPARE(bar->value(), 0);
 }
 

@@ -25,6 +25,7 @@
 
 using namespace Qt::StringLiterals;
 using storetest::FixtureRow;
+using viewertest::controls;
 
 namespace {
 
@@ -203,9 +204,9 @@ void PoemMarksTest::hitsMarkedByTheSearchRule()
     store::searchPoems(anthology.poems(), term);
     QCOMPARE(anthology.poems().id(anthology.poems().currentRow()), 2);
 
-    QCOMPARE(labelMarks(viewer.Label1), referenceMarks(title, term));
-    QCOMPARE(labelMarks(viewer.Label2), referenceMarks(date, term));
-    QCOMPARE(memoMarks(viewer.Memo1), referenceLineMarks(text, term));
+    QCOMPARE(labelMarks(controls(viewer).Label1), referenceMarks(title, term));
+    QCOMPARE(labelMarks(controls(viewer).Label2), referenceMarks(date, term));
+    QCOMPARE(memoMarks(controls(viewer).Memo1), referenceLineMarks(text, term));
 }
 
 // After a reset, and after a search for nothing, no mark is left.
@@ -216,20 +217,20 @@ void PoemMarksTest::resetClearsMarks()
     TForm2 viewer(anthology.poems());
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    auto *title = qobject_cast<MarkedLabel *>(viewer.Label1);
+    auto *title = qobject_cast<MarkedLabel *>(controls(viewer).Label1);
     QVERIFY(title);
 
     store::searchPoems(anthology.poems(), u"szél"_s);
     QCOMPARE(title->marks().size(), 1);
-    QCOMPARE(viewer.Memo1->extraSelections().size(), 1);
+    QCOMPARE(controls(viewer).Memo1->extraSelections().size(), 1);
     store::showAllPoems(anthology.poems());
     QVERIFY(title->marks().isEmpty());
-    QVERIFY(viewer.Memo1->extraSelections().isEmpty());
+    QVERIFY(controls(viewer).Memo1->extraSelections().isEmpty());
     store::searchPoems(anthology.poems(), u"szél"_s);
     store::searchPoems(anthology.poems(), u""_s);
     QCOMPARE(anthology.poems().id(anthology.poems().currentRow()), 1);
     QVERIFY(title->marks().isEmpty());
-    QVERIFY(viewer.Memo1->extraSelections().isEmpty());
+    QVERIFY(controls(viewer).Memo1->extraSelections().isEmpty());
 }
 
 // The marks change nothing a program or a person can take out of the viewer: the texts, the
@@ -242,24 +243,24 @@ void PoemMarksTest::marksAreDrawingOnly()
     TForm2 viewer(anthology.poems());
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    const QString plain = viewer.Memo1->toPlainText();
+    const QString plain = controls(viewer).Memo1->toPlainText();
     const auto accessibleName = [](QWidget *widget) {
         return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
     };
-    const QString titleRead = accessibleName(viewer.Label1);
+    const QString titleRead = accessibleName(controls(viewer).Label1);
 
     store::searchPoems(anthology.poems(), u"szél"_s);
-    QVERIFY(!viewer.Memo1->extraSelections().isEmpty());
-    QCOMPARE(viewer.Label1->text(), u"A szél"_s);
-    QCOMPARE(viewer.Label2->text(), u"Pest, szél"_s);
-    QCOMPARE(accessibleName(viewer.Label1), titleRead);
-    QCOMPARE(viewer.Memo1->toPlainText(), plain);
-    QVERIFY(!viewer.Memo1->textCursor().hasSelection());
-    QCOMPARE(viewer.Memo1->textCursor().position(), 0);
+    QVERIFY(!controls(viewer).Memo1->extraSelections().isEmpty());
+    QCOMPARE(controls(viewer).Label1->text(), u"A szél"_s);
+    QCOMPARE(controls(viewer).Label2->text(), u"Pest, szél"_s);
+    QCOMPARE(accessibleName(controls(viewer).Label1), titleRead);
+    QCOMPARE(controls(viewer).Memo1->toPlainText(), plain);
+    QVERIFY(!controls(viewer).Memo1->textCursor().hasSelection());
+    QCOMPARE(controls(viewer).Memo1->textCursor().position(), 0);
 
-    viewer.Memo1->setFocus();
-    QTest::keyClick(viewer.Memo1, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(viewer.Memo1, Qt::Key_C, Qt::ControlModifier);
+    controls(viewer).Memo1->setFocus();
+    QTest::keyClick(controls(viewer).Memo1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(controls(viewer).Memo1, Qt::Key_C, Qt::ControlModifier);
     const QMimeData *copied = QApplication::clipboard()->mimeData();
     QVERIFY(copied);
     QCOMPARE(copied->text(), plain);
@@ -299,8 +300,9 @@ void PoemMarksTest::firstHitScrolledIntoView()
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         // The reader had scrolled the poem before to its end.
-        viewer.Memo1->verticalScrollBar()->setValue(viewer.Memo1->verticalScrollBar()->maximum());
-        QVERIFY(viewer.Memo1->verticalScrollBar()->value() > 0);
+        controls(viewer).Memo1->verticalScrollBar()->setValue(
+            controls(viewer).Memo1->verticalScrollBar()->maximum());
+        QVERIFY(controls(viewer).Memo1->verticalScrollBar()->value() > 0);
     }
     store::searchPoems(anthology.poems(), u"PACSIRTA"_s);
     if (!shownBeforeSearch) {
@@ -309,7 +311,7 @@ void PoemMarksTest::firstHitScrolledIntoView()
     }
     QCoreApplication::processEvents();
 
-    QPlainTextEdit *memo = viewer.Memo1;
+    QPlainTextEdit *memo = controls(viewer).Memo1;
     QCOMPARE(memo->extraSelections().size(), 1);
     const int hit = memo->extraSelections().first().cursor.selectionStart();
     QCOMPARE(memo->document()->findBlock(hit).blockNumber(), hitLine - 1);
@@ -330,7 +332,7 @@ void PoemMarksTest::longPoemMarkedWhereverScrolled()
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     store::searchPoems(anthology.poems(), u"rigó"_s);
 
-    QPlainTextEdit *memo = viewer.Memo1;
+    QPlainTextEdit *memo = controls(viewer).Memo1;
     QScrollBar *bar = memo->verticalScrollBar();
     const QString raw = memo->document()->toRawText();
     for (const int value : {0, 1, bar->maximum() / 3, bar->maximum() - 5, bar->maximum()}) {
@@ -363,7 +365,7 @@ void PoemMarksTest::continuationLinesIndented()
     TForm2 viewer(anthology.poems());
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QPlainTextEdit *memo = viewer.Memo1;
+    QPlainTextEdit *memo = controls(viewer).Memo1;
     QCoreApplication::processEvents();
 
     const QTextBlock wrapped = memo->document()->findBlockByNumber(1);
@@ -424,13 +426,13 @@ void PoemMarksTest::marksReadableOnPalette()
     store::searchPoems(anthology.poems(), u"szél"_s);
     QCoreApplication::processEvents();
 
-    const QColor base = viewer.Memo1->palette().color(QPalette::Base);
-    const QTextCharFormat format = viewer.Memo1->extraSelections().first().format;
+    const QColor base = controls(viewer).Memo1->palette().color(QPalette::Base);
+    const QTextCharFormat format = controls(viewer).Memo1->extraSelections().first().format;
     QVERIFY(platform::contrastRatio(format.background().color(), base) >= 3.0);
     QVERIFY(platform::contrastRatio(format.foreground().color(), format.background().color()) >=
             4.5);
 
-    auto *title = qobject_cast<MarkedLabel *>(viewer.Label1);
+    auto *title = qobject_cast<MarkedLabel *>(controls(viewer).Label1);
     const QImage heading = title->grab().toImage();
     const QRect mark =
         title->markRect(title->marks().first()).toAlignedRect().adjusted(1, 1, -1, -1);

@@ -151,12 +151,13 @@ void TForm2Test::fonts()
         return font.pixelSize() == pixels && font.bold() == bold && font.italic() == italic;
     };
     QVERIFY(check(viewer.font(), 11, false, false));
-    QVERIFY(check(viewer.Panel1->font(), 15, true, true));
-    QVERIFY(check(viewer.Label1->font(), 16, true, false));
-    QVERIFY(check(viewer.Label2->font(), 15, true, true));
-    QVERIFY(check(viewer.Memo1->font(), 15, false, false));
-    QVERIFY(check(viewer.BitBtn1->font(), 11, false, false));
-    QCOMPARE(viewer.Label1->font().family(), platform::designFont(16).family());
+    QVERIFY(check(viewertest::controls(viewer).Panel1->font(), 15, true, true));
+    QVERIFY(check(viewertest::controls(viewer).Label1->font(), 16, true, false));
+    QVERIFY(check(viewertest::controls(viewer).Label2->font(), 15, true, true));
+    QVERIFY(check(viewertest::controls(viewer).Memo1->font(), 15, false, false));
+    QVERIFY(check(viewertest::controls(viewer).BitBtn1->font(), 11, false, false));
+    QCOMPARE(viewertest::controls(viewer).Label1->font().family(),
+             platform::designFont(16).family());
 }
 
 void TForm2Test::textBoxIsReadOnlyButSelectable()
@@ -168,7 +169,7 @@ void TForm2Test::textBoxIsReadOnlyButSelectable()
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
 
-    QPlainTextEdit *memo = viewer.Memo1;
+    QPlainTextEdit *memo = viewertest::controls(viewer).Memo1;
     QCOMPARE(QApplication::focusWidget(), memo); // first in the tab order
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -210,8 +211,8 @@ void TForm2Test::panelBorders()
     TForm2 viewer(closed);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    const QImage panel = viewer.Panel2->grab().toImage();
-    const QPalette palette = viewer.Panel2->palette();
+    const QImage panel = viewertest::controls(viewer).Panel2->grab().toImage();
+    const QPalette palette = viewertest::controls(viewer).Panel2->palette();
     const int y = 340; // beside the picture buttons, clear of every child
     QCOMPARE(panel.pixel(0, y), palette.color(QPalette::Light).rgb());
     QCOMPARE(panel.pixel(409, y), palette.color(QPalette::Dark).rgb());
@@ -220,7 +221,7 @@ void TForm2Test::panelBorders()
     QCOMPARE(panel.pixel(403, y), palette.color(QPalette::Light).rgb());
     QCOMPARE(panel.pixel(7, y), palette.color(QPalette::Button).rgb());
 
-    const QImage heading = viewer.Panel1->grab().toImage();
+    const QImage heading = viewertest::controls(viewer).Panel1->grab().toImage();
     QCOMPARE(heading.pixel(0, 50), palette.color(QPalette::Light).rgb());
     QCOMPARE(heading.pixel(409, 50), palette.color(QPalette::Dark).rgb());
     QCOMPARE(heading.pixel(1, 50), palette.color(QPalette::Button).rgb());
@@ -370,7 +371,7 @@ void TForm2Test::escapeDoesNothingAndCloseOnlyHides()
     const QPointer<TForm2> alive(viewer);
     viewer->show();
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
-    QTest::keyClick(viewer->Memo1, Qt::Key_Escape);
+    QTest::keyClick(viewertest::controls(*viewer).Memo1, Qt::Key_Escape);
     QTest::keyClick(viewer, Qt::Key_Escape);
     QVERIFY(viewer->isVisible());
 

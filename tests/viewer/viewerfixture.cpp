@@ -6,8 +6,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -42,6 +46,20 @@ QString buttonStates(const DBNavigator *navigator)
 QWidget *viewerControl(TForm2 &viewer, const QString &name)
 {
     return viewer.findChild<QWidget *>(name);
+}
+
+Controls controls(TForm2 &viewer)
+{
+    Controls found = {};
+    found.Panel1 = viewer.findChild<QFrame *>(QStringLiteral("Panel1"));
+    found.Label1 = viewer.findChild<QLabel *>(QStringLiteral("Label1"));
+    found.Label2 = viewer.findChild<QLabel *>(QStringLiteral("Label2"));
+    found.Panel2 = viewer.findChild<QFrame *>(QStringLiteral("Panel2"));
+    found.Memo1 = viewer.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    found.BitBtn1 = viewer.findChild<QPushButton *>(QStringLiteral("BitBtn1"));
+    found.BitBtn2 = viewer.findChild<QPushButton *>(QStringLiteral("BitBtn2"));
+    found.DBNavigator1 = viewer.findChild<DBNavigator *>(QStringLiteral("DBNavigator1"));
+    return found;
 }
 
 void doubleClick(QWidget *widget, QPoint pos)

@@ -13,6 +13,10 @@
 #include <vector>
 
 class DBNavigator;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 class QWidget;
 class TForm2;
 
@@ -42,6 +46,20 @@ QString buttonStates(const DBNavigator *navigator);
 
 // The control of the given name inside the viewer, or nullptr.
 QWidget *viewerControl(TForm2 &viewer, const QString &name);
+
+// The viewer's controls, found by their object names.
+struct Controls
+{
+    QFrame *Panel1;
+    QLabel *Label1;
+    QLabel *Label2;
+    QFrame *Panel2;
+    QPlainTextEdit *Memo1;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+    DBNavigator *DBNavigator1;
+};
+Controls controls(TForm2 &viewer);
 
 // A left double click as the window system delivers it: press, release, double click,
 // release.

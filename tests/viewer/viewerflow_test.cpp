@@ -21,6 +21,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using viewertest::controls;
 
 // The two windows as the program wires them, over the program's own anthology: the main
 // window opens it from the current directory when it is shown, and a double click in its
@@ -131,10 +132,13 @@ void ViewerFlowTest::doubleClickOpensOnThatRow()
         int lines = 0;
     } seen;
     QVERIFY(openViewer(row, [&seen](TForm2 &viewer) {
-        seen = {viewer.windowTitle(),        viewer.Label1->text(),
-                viewer.Label2->text(),       viewertest::buttonStates(viewer.DBNavigator1),
-                viewer.BitBtn1->isEnabled(), viewer.BitBtn2->isEnabled(),
-                viewer.Memo1->blockCount()};
+        seen = {viewer.windowTitle(),
+                controls(viewer).Label1->text(),
+                controls(viewer).Label2->text(),
+                viewertest::buttonStates(controls(viewer).DBNavigator1),
+                controls(viewer).BitBtn1->isEnabled(),
+                controls(viewer).BitBtn2->isEnabled(),
+                controls(viewer).Memo1->blockCount()};
     }));
     QCOMPARE(list().currentRow(), row);
     QCOMPARE(seen.caption, u" Találat:"_s);
@@ -157,11 +161,11 @@ void ViewerFlowTest::emptySearchOpensEmptyViewer()
     bool pictures = true;
     QVERIFY(openViewer(-1, [&](TForm2 &viewer) {
         caption = viewer.windowTitle();
-        title = viewer.Label1->text();
-        date = viewer.Label2->text();
-        text = viewer.Memo1->toPlainText();
-        states = viewertest::buttonStates(viewer.DBNavigator1);
-        pictures = viewer.BitBtn1->isEnabled() || viewer.BitBtn2->isEnabled();
+        title = controls(viewer).Label1->text();
+        date = controls(viewer).Label2->text();
+        text = controls(viewer).Memo1->toPlainText();
+        states = viewertest::buttonStates(controls(viewer).DBNavigator1);
+        pictures = controls(viewer).BitBtn1->isEnabled() || controls(viewer).BitBtn2->isEnabled();
     }));
     QCOMPARE(caption, u" Találat:"_s);
     QVERIFY(title.isEmpty());
@@ -177,13 +181,13 @@ void ViewerFlowTest::pictureButtonsDisabledAtEveryShowing()
 {
     const QPointer<TForm2> viewer(m_form2);
     for (int showing = 1; showing <= 3; ++showing) {
-        m_form2->BitBtn1->setEnabled(true);
-        m_form2->BitBtn2->setEnabled(true);
+        controls(*m_form2).BitBtn1->setEnabled(true);
+        controls(*m_form2).BitBtn2->setEnabled(true);
         TForm2 *shown = nullptr;
         bool enabled = true;
         QVERIFY(openViewer(showing % 2, [&](TForm2 &up) {
             shown = &up;
-            enabled = up.BitBtn1->isEnabled() || up.BitBtn2->isEnabled();
+            enabled = controls(up).BitBtn1->isEnabled() || controls(up).BitBtn2->isEnabled();
         }));
         QVERIFY2(!enabled, qPrintable(u"showing %1"_s.arg(showing)));
         QCOMPARE(shown, m_form2);
@@ -234,8 +238,8 @@ void ViewerFlowTest::enterOnGridOpensViewer()
     QTRY_VERIFY(grid()->hasFocus());
     grid()->setCurrentIndex(grid()->model()->index(1, 1));
     QCOMPARE(list().currentRow(), 1);
-    m_form2->BitBtn1->setEnabled(true);
-    m_form2->BitBtn2->setEnabled(true);
+    controls(*m_form2).BitBtn1->setEnabled(true);
+    controls(*m_form2).BitBtn2->setEnabled(true);
 
     QString title;
     bool pictures = true;
@@ -245,8 +249,9 @@ void ViewerFlowTest::enterOnGridOpensViewer()
             QCoreApplication::processEvents();
         },
         [&](TForm2 &viewer) {
-            title = viewer.Label1->text();
-            pictures = viewer.BitBtn1->isEnabled() || viewer.BitBtn2->isEnabled();
+            title = controls(viewer).Label1->text();
+            pictures =
+                controls(viewer).BitBtn1->isEnabled() || controls(viewer).BitBtn2->isEnabled();
         });
     QCOMPARE(shown, opens);
     QCOMPARE(list().currentRow(), 1);
@@ -272,10 +277,10 @@ void ViewerFlowTest::keysStepThroughPoems()
         [&] { QTest::keyClick(grid(), Qt::Key_Return); },
         [&](TForm2 &viewer) {
             QTRY_VERIFY(viewer.isActiveWindow());
-            QCOMPARE(QApplication::focusWidget(), viewer.Memo1);
+            QCOMPARE(QApplication::focusWidget(), controls(viewer).Memo1);
             const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
                 QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-                shown.append(viewer.Label1->text());
+                shown.append(controls(viewer).Label1->text());
             };
             press(Qt::Key_PageDown, Qt::ControlModifier);
             press(Qt::Key_PageDown, Qt::ControlModifier);
@@ -289,7 +294,7 @@ void ViewerFlowTest::keysStepThroughPoems()
             press(Qt::Key_End, Qt::ControlModifier);
             press(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
             press(Qt::Key_PageDown, Qt::NoModifier);
-            memoAtEnd = viewer.Memo1->textCursor().atEnd();
+            memoAtEnd = controls(viewer).Memo1->textCursor().atEnd();
         }));
     QVERIFY(memoAtEnd);
     QVERIFY(rows >= 2);
@@ -318,9 +323,9 @@ void ViewerFlowTest::gridStaysOnLastShownPoem()
     QVERIFY(openViewer(0, [&](TForm2 &viewer) {
         for (const QChar press : presses) {
             const auto which = DBNavigator::Button(u"fpnl"_s.indexOf(press));
-            QTest::mouseClick(viewer.DBNavigator1->button(which), Qt::LeftButton);
+            QTest::mouseClick(controls(viewer).DBNavigator1->button(which), Qt::LeftButton);
         }
-        lastShown = viewer.Label1->text();
+        lastShown = controls(viewer).Label1->text();
     }));
     const QModelIndex current = grid()->currentIndex();
     QVERIFY(current.isValid());
@@ -335,10 +340,10 @@ void ViewerFlowTest::searchWhileHiddenShowsAtNextOpening()
     const QString wanted = list().title(1);
     store::searchPoems(list(), wanted);
     QVERIFY(!list().isEmpty());
-    QCOMPARE(m_form2->Label1->text(), list().title(0));
+    QCOMPARE(controls(*m_form2).Label1->text(), list().title(0));
 
     QString title;
-    QVERIFY(openViewer(0, [&](TForm2 &viewer) { title = viewer.Label1->text(); }));
+    QVERIFY(openViewer(0, [&](TForm2 &viewer) { title = controls(viewer).Label1->text(); }));
     QCOMPARE(title, list().title(0));
     QVERIFY(title.contains(wanted) || list().date(0).contains(wanted) ||
             list().text(0).contains(wanted));
@@ -352,7 +357,7 @@ void ViewerFlowTest::navigatorHintsReachMainPanel()
     QStringList shown;
     QVERIFY(openViewer(1, [&](TForm2 &viewer) {
         for (int which = DBNavigator::First; which < DBNavigator::ButtonCount; ++which) {
-            QToolButton *button = viewer.DBNavigator1->button(DBNavigator::Button(which));
+            QToolButton *button = controls(viewer).DBNavigator1->button(DBNavigator::Button(which));
             const QPointF inside(5, 5);
             QEnterEvent enter(inside, inside, button->mapToGlobal(inside));
             QApplication::sendEvent(button, &enter);

@@ -36,19 +36,17 @@ const ButtonDesign designs[DBNavigator::ButtonCount] = {
 
 } // namespace
 
-DBNavigator::DBNavigator(store::PoemList *dataSource, QWidget *parent)
+DBNavigator::DBNavigator(store::PoemList &dataSource, QWidget *parent)
     : QWidget(parent), m_dataSource(dataSource)
 {
     setFocusPolicy(Qt::NoFocus);
     for (int which = First; which < ButtonCount; ++which)
         createButton(Button(which));
 
-    if (m_dataSource) {
-        platform::connectGuarded(m_dataSource, &store::PoemList::stateChanged, this,
-                                 &DBNavigator::updateButtons);
-        platform::connectGuarded(m_dataSource, &store::PoemList::currentChanged, this,
-                                 &DBNavigator::updateButtons);
-    }
+    platform::connectGuarded(&m_dataSource, &store::PoemList::stateChanged, this,
+                             &DBNavigator::updateButtons);
+    platform::connectGuarded(&m_dataSource, &store::PoemList::currentChanged, this,
+                             &DBNavigator::updateButtons);
     updateButtons();
 }
 
@@ -78,27 +76,25 @@ void DBNavigator::createButton(Button which)
 
     auto *shortcut = new QShortcut(QKeySequence(design.key), this);
     shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this,
-            [this, which] { platform::guarded([this, which] { step(which); }); });
+    platform::connectGuarded(shortcut, &QShortcut::activated, this,
+                             [which](DBNavigator *navigator) { navigator->step(which); });
     m_shortcuts[which] = shortcut;
 }
 
 void DBNavigator::step(Button which)
 {
-    if (!m_dataSource)
-        return;
     switch (which) {
     case First:
-        m_dataSource->first();
+        m_dataSource.first();
         break;
     case Prior:
-        m_dataSource->prior();
+        m_dataSource.prior();
         break;
     case Next:
-        m_dataSource->next();
+        m_dataSource.next();
         break;
     case Last:
-        m_dataSource->last();
+        m_dataSource.last();
         break;
     case ButtonCount:
         break;
@@ -109,9 +105,9 @@ void DBNavigator::step(Button which)
 // pair is on while at-start is clear and the forward pair while at-end is clear.
 void DBNavigator::updateButtons()
 {
-    const bool open = m_dataSource && m_dataSource->isOpen();
-    const bool backward = open && !m_dataSource->bof();
-    const bool forward = open && !m_dataSource->eof();
+    const bool open = m_dataSource.isOpen();
+    const bool backward = open && !m_dataSource.bof();
+    const bool forward = open && !m_dataSource.eof();
     setButtonEnabled(First, backward);
     setButtonEnabled(Prior, backward);
     setButtonEnabled(Next, forward);

@@ -26,7 +26,7 @@ public:
     static constexpr int repeatDelayMs = 400;
     static constexpr int repeatIntervalMs = 100;
 
-    explicit DBNavigator(store::PoemList *dataSource, QWidget *parent = nullptr);
+    explicit DBNavigator(store::PoemList &dataSource, QWidget *parent = nullptr);
 
     QToolButton *button(Button which) const { return m_buttons.at(which); }
     QShortcut *shortcut(Button which) const { return m_shortcuts.at(which); }
@@ -37,7 +37,7 @@ private:
     void updateButtons();
     void setButtonEnabled(Button which, bool enabled);
 
-    store::PoemList *m_dataSource;
+    store::PoemList &m_dataSource;
     std::array<QToolButton *, ButtonCount> m_buttons{};
     std::array<QShortcut *, ButtonCount> m_shortcuts{};
 };

@@ -19,7 +19,7 @@ class PoemBinding : public QObject
     Q_OBJECT
 
 public:
-    PoemBinding(store::PoemList *dataSource, QLabel *title, QLabel *date, QPlainTextEdit *text,
+    PoemBinding(store::PoemList &dataSource, QLabel *title, QLabel *date, QPlainTextEdit *text,
                 QObject *parent);
 
 private:
@@ -27,7 +27,7 @@ private:
     void followCurrent();
     void show(int row);
 
-    store::PoemList *m_dataSource;
+    store::PoemList &m_dataSource;
     QLabel *m_title;
     QLabel *m_date;
     QPlainTextEdit *m_text;

@@ -18,7 +18,7 @@
 #include <QScreen>
 
 TForm2::TForm2(store::PoemList &dataSource, QWidget *parent)
-    : QDialog(parent), m_dataSource(&dataSource)
+    : QDialog(parent), m_dataSource(dataSource)
 {
     setObjectName(QStringLiteral("Form2"));
     createFrame();

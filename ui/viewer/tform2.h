@@ -31,15 +31,6 @@ public:
     // Every showing finds the two picture buttons disabled.
     void setVisible(bool visible) override;
 
-    QFrame *Panel1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QFrame *Panel2 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QPushButton *BitBtn1 = nullptr;
-    QPushButton *BitBtn2 = nullptr;
-    DBNavigator *DBNavigator1 = nullptr;
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -51,6 +42,15 @@ private:
                                      const QRect &geometry);
     void centreOnScreen();
 
-    store::PoemList *m_dataSource;
+    store::PoemList &m_dataSource;
     bool m_placed = false;
+
+    QFrame *Panel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QFrame *Panel2 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    DBNavigator *DBNavigator1 = nullptr;
 };
