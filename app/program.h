@@ -7,8 +7,11 @@
 
 // How the program is put together, in its start-up order: the anthology with its one poem
 // list, then the main window Form1 on it, then the viewer Form2 (hidden) on the same list.
-// Members go in the reverse order, so the windows are gone before the list they show. The
-// program, the tests and the benchmarks all build the program this way.
+// The members are declared in that order and so destroyed in the reverse one: the windows go
+// before the list they show. Form2 is also a Qt child of Form1, which makes it a window of
+// Form1's (modal over it, with no taskbar button of its own). Destroyed first, as a member, it
+// takes itself out of Form1's children, so Form1 never deletes it a second time. The program,
+// the tests and the benchmarks all build the program this way.
 class Program
 {
 public:
