@@ -1,7 +1,6 @@
 #include "modalanswer.h"
 
 #include "app/program.h"
-#include "tests/store/fixture.h"
 #include "ui/main/tform1.h"
 #include "ui/viewer/tform2.h"
 
@@ -13,6 +12,8 @@
 #include "store/poemlist.h"
 
 #include "tests/support/darkpalette.h"
+#include "tests/support/files.h"
+#include "tests/support/madeupanthology.h"
 
 #include <QAction>
 #include <QDir>
@@ -554,8 +555,8 @@ void MainWindowTest::startupFailureEndsProgram()
                            : QByteArray();
     if (disturbance == QLatin1String("no poem table")) {
         const QString path = m_dir->filePath(QStringLiteral("empty.db"));
-        QVERIFY(storetest::writeAnthologyFile(path, {}, false).isEmpty());
-        bytes = storetest::readFile(path);
+        QVERIFY(testsupport::writeAnthologyFile(path, {}, false).isEmpty());
+        bytes = testsupport::readFile(path);
     }
     if (disturbance == QLatin1String("directory"))
         QVERIFY(QDir::current().mkdir(QStringLiteral("Tarnivel.db")));

@@ -6,6 +6,9 @@
 
 #include "platform/embeddeditem.h"
 
+#include "tests/support/currentdirectory.h"
+#include "tests/support/files.h"
+#include "tests/support/madeupanthology.h"
 #include "tests/support/sqlitehandles.h"
 #include "tests/support/storedrows.h"
 
@@ -118,7 +121,7 @@ bool arrangeNeighbours(Neighbour neighbour, const QByteArray &dir, const QByteAr
     if (::mkdir(elsewhere.constData(), 0755) != 0)
         return false;
     const auto write = [](const QByteArray &path, const QByteArray &bytes) {
-        return storetest::writeFile(QFile::decodeName(path), bytes);
+        return testsupport::writeFile(QFile::decodeName(path), bytes);
     };
     switch (neighbour) {
     case Neighbour::HotJournal: {
@@ -270,14 +273,14 @@ private:
     QByteArray someoneElsesDatabase();
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<storetest::CurrentDirectory> m_current;
+    std::unique_ptr<testsupport::CurrentDirectory> m_current;
 };
 
 void AnthologyTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_current = std::make_unique<storetest::CurrentDirectory>(m_dir->path());
+    m_current = std::make_unique<testsupport::CurrentDirectory>(m_dir->path());
     QVERIFY(m_current->entered());
 }
 
@@ -291,9 +294,9 @@ QByteArray AnthologyTest::databaseWithoutPoems()
 {
     QTemporaryDir elsewhere;
     const QString path = elsewhere.filePath(u"other.db"_s);
-    if (!storetest::writeAnthologyFile(path, {}, false).isEmpty())
+    if (!testsupport::writeAnthologyFile(path, {}, false).isEmpty())
         return {};
-    return storetest::readFile(path);
+    return testsupport::readFile(path);
 }
 
 // A database of the anthology's very form, so that only the file's identity tells it from
@@ -302,9 +305,9 @@ QByteArray AnthologyTest::someoneElsesDatabase()
 {
     QTemporaryDir elsewhere;
     const QString path = elsewhere.filePath(u"other.db"_s);
-    if (!storetest::writeAnthologyFile(path, storetest::numberedRows(3)).isEmpty())
+    if (!testsupport::writeAnthologyFile(path, testsupport::numberedRows(3)).isEmpty())
         return {};
-    return storetest::readFile(path);
+    return testsupport::readFile(path);
 }
 
 void AnthologyTest::embeddedItem_data()
@@ -329,7 +332,7 @@ void AnthologyTest::embeddedItem()
     const std::optional<QByteArrayView> item = platform::embeddedItem(name);
     QCOMPARE(item.has_value(), found);
     if (found)
-        QVERIFY(*item == storetest::readFile(testsupport::shippedDatabasePath()));
+        QVERIFY(*item == testsupport::readFile(testsupport::shippedDatabasePath()));
 }
 
 void AnthologyTest::startupFailure_data()
@@ -363,7 +366,7 @@ void AnthologyTest::startupFailure()
         QVERIFY(QDir(m_dir->path()).mkdir(store::Anthology::fileName()));
         break;
     case Disturbance::LinkInTheWay:
-        QVERIFY(storetest::writeFile(target, "left alone"));
+        QVERIFY(testsupport::writeFile(target, "left alone"));
         QVERIFY(QFile::link(target, workingCopy()));
         break;
     case Disturbance::PipeInTheWay:
@@ -409,7 +412,7 @@ void AnthologyTest::startupFailure()
         break;
     case Disturbance::LinkInTheWay:
         QVERIFY(QFileInfo(workingCopy()).isSymLink());
-        QCOMPARE(storetest::readFile(target), QByteArray("left alone"));
+        QCOMPARE(testsupport::readFile(target), QByteArray("left alone"));
         break;
     default:
         break;
@@ -475,12 +478,12 @@ void AnthologyTest::hostileStartDirectory()
     switch (hostile) {
     case Hostile::HardLink:
         QCOMPARE(::mkdir((root + "/other").constData(), 0755), 0);
-        QVERIFY(storetest::writeFile(QFile::decodeName(root + "/other/notes.txt"), "notes"));
+        QVERIFY(testsupport::writeFile(QFile::decodeName(root + "/other/notes.txt"), "notes"));
         QCOMPARE(::link((root + "/other/notes.txt").constData(), copy.constData()), 0);
         break;
     case Hostile::HeldWithFlock:
         REQUIRE_TOOL(flock, "flock");
-        QVERIFY(storetest::writeFile(QFile::decodeName(copy), impostor));
+        QVERIFY(testsupport::writeFile(QFile::decodeName(copy), impostor));
         QVERIFY(holder.start(flock,
                              {u"--no-fork"_s, QFile::decodeName(copy), u"sh"_s, u"-c"_s,
                               u"echo ready; exec sleep 60"_s},
@@ -488,7 +491,7 @@ void AnthologyTest::hostileStartDirectory()
         break;
     case Hostile::HeldWithOpenFileLock:
         REQUIRE_TOOL(python, "python3");
-        QVERIFY(storetest::writeFile(QFile::decodeName(copy), impostor));
+        QVERIFY(testsupport::writeFile(QFile::decodeName(copy), impostor));
         QVERIFY(holder.start(
             python, {u"-c"_s, QString::fromLatin1(openFileLocker), QFile::decodeName(copy)}, {}));
         break;
@@ -496,7 +499,7 @@ void AnthologyTest::hostileStartDirectory()
     case Hostile::ExclusiveTransaction:
     case Hostile::IdleShell: {
         REQUIRE_TOOL(sqlite, "the sqlite3 shell");
-        QVERIFY(storetest::writeFile(QFile::decodeName(copy), impostor));
+        QVERIFY(testsupport::writeFile(QFile::decodeName(copy), impostor));
         const QByteArray input = hostile == Hostile::ReadTransaction
                                      ? "BEGIN;\nSELECT COUNT(*) FROM tbl_Data;\nSELECT 'ready';\n"
                                  : hostile == Hostile::ExclusiveTransaction
@@ -506,7 +509,7 @@ void AnthologyTest::hostileStartDirectory()
         break;
     }
     case Hostile::ReadWriteHandle:
-        QVERIFY(storetest::writeFile(QFile::decodeName(copy), impostor));
+        QVERIFY(testsupport::writeFile(QFile::decodeName(copy), impostor));
         QVERIFY(holder.start(u"/bin/sh"_s,
                              {u"-c"_s, u"exec 3<>\"$1\"; echo ready; exec sleep 60"_s, u"sh"_s,
                               QFile::decodeName(copy)},
@@ -514,7 +517,7 @@ void AnthologyTest::hostileStartDirectory()
         break;
     case Hostile::MemoryMap:
         REQUIRE_TOOL(python, "python3");
-        QVERIFY(storetest::writeFile(QFile::decodeName(copy), impostor));
+        QVERIFY(testsupport::writeFile(QFile::decodeName(copy), impostor));
         QVERIFY(holder.start(
             python, {u"-c"_s, QString::fromLatin1(memoryMapper), QFile::decodeName(copy)}, {}));
         break;
@@ -526,7 +529,7 @@ void AnthologyTest::hostileStartDirectory()
         break;
     case Hostile::SwappedBeforeConnecting:
     case Hostile::ReplacedDuringRun:
-        QVERIFY(storetest::writeFile(QFile::decodeName(impostorPath), impostor));
+        QVERIFY(testsupport::writeFile(QFile::decodeName(impostorPath), impostor));
         break;
     }
     QCOMPARE(::chdir(startIn.constData()), 0);
@@ -598,7 +601,7 @@ void AnthologyTest::neighbours()
         QTemporaryDir scratch;
         const QByteArray dir = QFile::encodeName(scratch.path());
         QVERIFY(arrangeNeighbours(neighbour, dir, database));
-        QVERIFY(storetest::writeFile(scratch.filePath(u"Tarnivel.db"_s), database));
+        QVERIFY(testsupport::writeFile(scratch.filePath(u"Tarnivel.db"_s), database));
         const storetest::TreeContents before = storetest::treeContents(dir);
         const bool read = storetest::openWithEngine(scratch.filePath(u"Tarnivel.db"_s));
         QVERIFY2(!read || storetest::treeContents(dir) != before,
@@ -642,7 +645,7 @@ void AnthologyTest::longStartDirectory()
     store::Anthology anthology;
     QCOMPARE(anthology.open(), OpenFailure::None);
     QCOMPARE(anthology.startDirectory(), QFile::decodeName(path));
-    QVERIFY(storetest::readFile(QFile::decodeName(path + "/Tarnivel.db")) == embeddedBytes());
+    QVERIFY(testsupport::readFile(QFile::decodeName(path + "/Tarnivel.db")) == embeddedBytes());
     QVERIFY(anthology.poems().poemCount() > 0);
 
     anthology.close();
@@ -743,7 +746,7 @@ void AnthologyTest::secondCopyInSameDirectory()
     QVERIFY(!wrote);
     QVERIFY(!second.connection().isOpen());
 
-    QVERIFY(storetest::readFile(workingCopy()) == embeddedBytes());
+    QVERIFY(testsupport::readFile(workingCopy()) == embeddedBytes());
     store::searchPoems(first.poems(), QString());
     QCOMPARE(first.poems().poemCount(), startupCount);
     store::showAllPoems(first.poems());
@@ -758,13 +761,13 @@ void AnthologyTest::normalRun()
     // A working copy left behind by an earlier run, longer than the database.
     const QByteArray database = embeddedBytes();
     QVERIFY(!database.isEmpty());
-    QVERIFY(storetest::writeFile(workingCopy(), QByteArray(database.size() + 5000, 'x')));
+    QVERIFY(testsupport::writeFile(workingCopy(), QByteArray(database.size() + 5000, 'x')));
 
     store::Anthology anthology;
     QCOMPARE(anthology.open(), OpenFailure::None);
     QCOMPARE(QFileInfo(anthology.startDirectory()).canonicalFilePath(),
              QFileInfo(m_dir->path()).canonicalFilePath());
-    QVERIFY(storetest::readFile(workingCopy()) == database);
+    QVERIFY(testsupport::readFile(workingCopy()) == database);
 
     sqlite3 *db = anthology.connection().handle();
     QCOMPARE(pragma(db, "cache_size"), u"500"_s);
@@ -782,7 +785,7 @@ void AnthologyTest::normalRun()
     store::searchPoems(list, u"a"_s);
     storetest::allIds(list);
     QCOMPARE(entries(), QStringList{store::Anthology::fileName()});
-    QVERIFY(storetest::readFile(workingCopy()) == database);
+    QVERIFY(testsupport::readFile(workingCopy()) == database);
 
     // The file goes last, after the list and the connection that hold it, and from the
     // start directory even when the current directory has changed since.

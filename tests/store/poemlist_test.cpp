@@ -3,6 +3,7 @@
 #include "store/connection.h"
 #include "store/engineerror.h"
 #include "store/poemlist.h"
+#include "tests/support/madeupanthology.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -95,7 +96,7 @@ void PoemListTest::initTestCase()
     QVERIFY(m_dir.isValid());
     m_path = m_dir.filePath(u"rows.db"_s);
     const QString error =
-        storetest::writeAnthologyFile(m_path, storetest::numberedRows(fixtureRows));
+        testsupport::writeAnthologyFile(m_path, testsupport::numberedRows(fixtureRows));
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
@@ -264,11 +265,11 @@ void PoemListTest::closing()
 // batches: each row gives back exactly what is stored.
 void PoemListTest::rowsAcrossBatches()
 {
-    std::vector<storetest::FixtureRow> rows;
+    std::vector<testsupport::FixtureRow> rows;
     for (int i = 1; i <= 2 * store::PoemList::batchSize + 7; ++i) {
         const QString n = QString::number(i);
-        storetest::FixtureRow row{i * 3, QString(i % 6, u'Ő') + u"CÍM "_s + n,
-                                  u"Kőrisvár, 18"_s + n, u"VERS"_s};
+        testsupport::FixtureRow row{i * 3, QString(i % 6, u'Ő') + u"CÍM "_s + n,
+                                    u"Kőrisvár, 18"_s + n, u"VERS"_s};
         if (i % 7 == 0)
             row.title.reset();
         if (i % 11 == 0)
@@ -278,7 +279,7 @@ void PoemListTest::rowsAcrossBatches()
         rows.push_back(row);
     }
     const QString path = m_dir.filePath(u"batches.db"_s);
-    const QString error = storetest::writeAnthologyFile(path, rows);
+    const QString error = testsupport::writeAnthologyFile(path, rows);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     store::Connection connection;

@@ -4,7 +4,10 @@
 #include "store/engineerror.h"
 #include "store/poemqueries.h"
 
+#include "tests/support/currentdirectory.h"
+#include "tests/support/files.h"
 #include "tests/support/likematch.h"
+#include "tests/support/madeupanthology.h"
 #include "tests/support/storedrows.h"
 
 #include <QRegularExpression>
@@ -32,7 +35,7 @@ QString loneSurrogate()
 
 // Rows crafted for the matching rules: capitals only in a title, ASCII and typographic
 // apostrophes, NULL and empty columns, characters outside the BMP, line ends.
-std::vector<storetest::FixtureRow> fixtureRows()
+std::vector<testsupport::FixtureRow> fixtureRows()
 {
     return {
         {1, u"ŐSZ ELŐTT"_s, u"Buda, 1901. június"_s, u"Nyár van még.\r\nMeleg."_s},
@@ -108,7 +111,7 @@ std::vector<StoredRow> SearchTest::openSource(Source &source,
     }
     source.rows = *stored;
 
-    storetest::CurrentDirectory current(source.dir.path());
+    testsupport::CurrentDirectory current(source.dir.path());
     if (!source.dir.isValid() || !current.entered()) {
         QTest::qFail("no directory to start in", __FILE__, __LINE__);
         return {};
@@ -129,9 +132,9 @@ void SearchTest::initTestCase()
 {
     QVERIFY(m_fixtureDir.isValid());
     const QString fixturePath = m_fixtureDir.filePath(u"fixture.db"_s);
-    const QString error = storetest::writeAnthologyFile(fixturePath, fixtureRows());
+    const QString error = testsupport::writeAnthologyFile(fixturePath, fixtureRows());
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    m_fixtureBytes = storetest::readFile(fixturePath);
+    m_fixtureBytes = testsupport::readFile(fixturePath);
     QVERIFY(!m_fixtureBytes.isEmpty());
 
     openSource(
@@ -197,7 +200,7 @@ void SearchTest::checkSearch(Source &source, const QString &term)
     QCOMPARE(list.eof(), expected.isEmpty());
     QCOMPARE(list.poemCount(), qint64(expected.size()));
     QCOMPARE(storetest::allIds(list), expected);
-    QCOMPARE(storetest::tableRowCount(source.anthology->connection().handle()),
+    QCOMPARE(testsupport::tableRowCount(source.anthology->connection().handle()),
              qint64(source.rows.size()));
 }
 

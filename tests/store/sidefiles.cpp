@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 
+#include "tests/support/files.h"
 #include "tests/support/sqlitehandles.h"
 
 #include <QFile>
@@ -57,11 +58,11 @@ QByteArray hotJournal(const QByteArray &database)
 {
     QTemporaryDir scratch;
     const QString path = scratch.filePath(QStringLiteral("changed.db"));
-    if (!writeFile(path, database) || !execute(path, "UPDATE tbl_Data SET CIM = 'HAMIS ' || CIM") ||
-        !dieInTransaction(path))
+    if (!testsupport::writeFile(path, database) ||
+        !execute(path, "UPDATE tbl_Data SET CIM = 'HAMIS ' || CIM") || !dieInTransaction(path))
         return {};
     // The journal holds the pages as they were before the dead transaction: changed titles.
-    return readFile(path + QStringLiteral("-journal"));
+    return testsupport::readFile(path + QStringLiteral("-journal"));
 }
 
 QByteArray journalNamingSuperJournal(const QByteArray &superJournal)

@@ -4,6 +4,7 @@
 #include "ui/viewer/tform2.h"
 
 #include "platform/hintrouter.h"
+#include "tests/support/madeupanthology.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -128,7 +129,7 @@ void DBNavigatorTest::statesFollowTheList()
     QFETCH(int, rows);
     QFETCH(QString, walk);
 
-    viewertest::FixtureAnthology anthology(storetest::numberedRows(rows));
+    viewertest::FixtureAnthology anthology(testsupport::numberedRows(rows));
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     store::PoemList &list = anthology.poems();
     TForm2 viewer(list);
@@ -163,7 +164,7 @@ void DBNavigatorTest::keysFollowTheButtons()
     QFETCH(int, rows);
     QFETCH(QString, walk);
 
-    viewertest::FixtureAnthology anthology(storetest::numberedRows(rows));
+    viewertest::FixtureAnthology anthology(testsupport::numberedRows(rows));
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     store::PoemList &list = anthology.poems();
     TForm2 viewer(list);
@@ -212,7 +213,7 @@ void DBNavigatorTest::holdingRepeats()
     QFETCH(int, direction);
     QFETCH(bool, repeats);
 
-    viewertest::FixtureAnthology anthology(storetest::numberedRows(60));
+    viewertest::FixtureAnthology anthology(testsupport::numberedRows(60));
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     store::PoemList &list = anthology.poems();
     TForm2 viewer(list);
@@ -245,7 +246,7 @@ void DBNavigatorTest::holdingRepeats()
 
 void DBNavigatorTest::repeatStopsWhenDisabled()
 {
-    viewertest::FixtureAnthology anthology(storetest::numberedRows(3));
+    viewertest::FixtureAnthology anthology(testsupport::numberedRows(3));
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     store::PoemList &list = anthology.poems();
     TForm2 viewer(list);

@@ -5,6 +5,7 @@
 
 #include "store/engineerror.h"
 #include "store/poemqueries.h"
+#include "tests/support/madeupanthology.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -15,7 +16,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
-using storetest::FixtureRow;
+using testsupport::FixtureRow;
 using viewertest::controls;
 
 namespace {
@@ -84,7 +85,7 @@ void PoemBindingTest::showsCurrentRow()
     QFETCH(QString, moves);
     QFETCH(int, shownId);
 
-    const std::vector<FixtureRow> fixture = storetest::numberedRows(rows);
+    const std::vector<FixtureRow> fixture = testsupport::numberedRows(rows);
     viewertest::FixtureAnthology anthology(fixture);
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     TForm2 viewer(anthology.poems());
@@ -169,7 +170,7 @@ void PoemBindingTest::longestPoemWholeAndScrollable()
 
 void PoemBindingTest::closedListEmptiesAll()
 {
-    viewertest::FixtureAnthology anthology(storetest::numberedRows(3));
+    viewertest::FixtureAnthology anthology(testsupport::numberedRows(3));
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     store::PoemList &list = anthology.poems();
     TForm2 viewer(list);
@@ -197,7 +198,7 @@ void PoemBindingTest::closedListEmptiesAll()
 // The viewer that was never shown, or was closed, already shows the result of a new search.
 void PoemBindingTest::followsWhileHidden()
 {
-    viewertest::FixtureAnthology anthology(storetest::numberedRows(12));
+    viewertest::FixtureAnthology anthology(testsupport::numberedRows(12));
     QVERIFY2(anthology.error().isEmpty(), qPrintable(anthology.error()));
     store::PoemList &list = anthology.poems();
     TForm2 viewer(list);

@@ -11,6 +11,7 @@
 
 #include "tests/support/darkpalette.h"
 #include "tests/support/likematch.h"
+#include "tests/support/madeupanthology.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -24,7 +25,7 @@
 #include <QTextBlock>
 
 using namespace Qt::StringLiterals;
-using storetest::FixtureRow;
+using testsupport::FixtureRow;
 using viewertest::controls;
 
 namespace {

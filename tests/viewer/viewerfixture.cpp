@@ -1,5 +1,8 @@
 #include "viewerfixture.h"
 
+#include "tests/support/currentdirectory.h"
+#include "tests/support/files.h"
+#include "tests/support/madeupanthology.h"
 #include "ui/viewer/dbnavigator.h"
 #include "ui/viewer/tform2.h"
 
@@ -18,17 +21,17 @@
 
 namespace viewertest {
 
-FixtureAnthology::FixtureAnthology(const std::vector<storetest::FixtureRow> &rows)
+FixtureAnthology::FixtureAnthology(const std::vector<testsupport::FixtureRow> &rows)
     : m_anthology([this] { return std::optional<QByteArrayView>(m_database); })
 {
     const QString source = m_dir.filePath(QStringLiteral("source.db"));
-    m_error = storetest::writeAnthologyFile(source, rows);
+    m_error = testsupport::writeAnthologyFile(source, rows);
     if (!m_error.isEmpty())
         return;
-    m_database = storetest::readFile(source);
+    m_database = testsupport::readFile(source);
     QFile::remove(source);
 
-    const storetest::CurrentDirectory start(m_dir.path());
+    const testsupport::CurrentDirectory start(m_dir.path());
     if (!start.entered())
         m_error = QStringLiteral("cannot enter %1").arg(m_dir.path());
     else if (m_anthology.open() != store::OpenFailure::None)

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "tests/store/fixture.h"
-
 #include "store/anthology.h"
+#include "tests/support/madeupanthology.h"
 
 #include <QByteArray>
 #include <QPoint>
@@ -28,7 +27,7 @@ namespace viewertest {
 class FixtureAnthology
 {
 public:
-    explicit FixtureAnthology(const std::vector<storetest::FixtureRow> &rows);
+    explicit FixtureAnthology(const std::vector<testsupport::FixtureRow> &rows);
 
     // Empty when the anthology opened; otherwise what went wrong.
     QString error() const { return m_error; }

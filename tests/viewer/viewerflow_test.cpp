@@ -7,6 +7,7 @@
 
 #include "platform/designfont.h"
 #include "store/poemqueries.h"
+#include "tests/support/currentdirectory.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -57,7 +58,7 @@ private:
     bool openViewer(int row, const std::function<void(TForm2 &)> &inspect);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<storetest::CurrentDirectory> m_start;
+    std::unique_ptr<testsupport::CurrentDirectory> m_start;
     std::unique_ptr<Program> m_program;
     TForm1 *m_form1 = nullptr;
     TForm2 *m_form2 = nullptr;
@@ -71,7 +72,7 @@ void ViewerFlowTest::initTestCase()
 void ViewerFlowTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_start = std::make_unique<storetest::CurrentDirectory>(m_dir->path());
+    m_start = std::make_unique<testsupport::CurrentDirectory>(m_dir->path());
     QVERIFY(m_start->entered());
     m_program = std::make_unique<Program>();
     m_form1 = &m_program->form1();
