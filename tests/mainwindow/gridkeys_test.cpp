@@ -7,6 +7,7 @@
 #include "ui/viewer/tform2.h"
 
 #include "store/poemlist.h"
+#include "tests/support/shownmainwindow.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -38,24 +38,17 @@ private:
     QTableView *grid() const { return m_form1->findChild<QTableView *>(QStringLiteral("DBGrid1")); }
     int highlightedPixels(const QRect &cell) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_previousDir;
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<testsupport::ShownMainWindow> m_window;
     TForm1 *m_form1 = nullptr;
     TForm2 *m_form2 = nullptr;
 };
 
 void GridKeysTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir->path());
-    m_program = std::make_unique<Program>();
-    m_form1 = &m_program->form1();
-    m_form2 = &m_program->form2();
-    m_form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form1));
+    m_window = std::make_unique<testsupport::ShownMainWindow>();
+    QVERIFY(m_window->start());
+    m_form1 = &m_window->form();
+    m_form2 = &m_window->viewer();
     m_form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form1));
     grid()->setFocus();
@@ -65,11 +58,9 @@ void GridKeysTest::init()
 
 void GridKeysTest::cleanup()
 {
-    m_program.reset();
     m_form1 = nullptr;
     m_form2 = nullptr;
-    QDir::setCurrent(m_previousDir);
-    m_dir.reset();
+    m_window.reset();
 }
 
 void GridKeysTest::keysStepTheList_data()

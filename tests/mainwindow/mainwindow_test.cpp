@@ -14,6 +14,7 @@
 #include "tests/support/darkpalette.h"
 #include "tests/support/files.h"
 #include "tests/support/madeupanthology.h"
+#include "tests/support/shownmainwindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,7 +32,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -77,19 +77,14 @@ private:
     QLabel *panel(int index) const;
     QString workingCopy() const { return QDir::current().filePath(QStringLiteral("Tarnivel.db")); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_previousDir;
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<testsupport::ShownMainWindow> m_window;
     TForm1 *m_form1 = nullptr;
     TForm2 *m_form2 = nullptr;
 };
 
 void MainWindowTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir->path());
+    m_window = std::make_unique<testsupport::ShownMainWindow>();
 }
 
 // Runs the event loop until the program's own request to end, if one is pending, has been
@@ -103,20 +98,16 @@ int MainWindowTest::pendingExitCode()
 void MainWindowTest::cleanup()
 {
     pendingExitCode();
-    m_program.reset();
     m_form1 = nullptr;
     m_form2 = nullptr;
-    QDir::setCurrent(m_previousDir);
-    m_dir.reset();
+    m_window.reset();
 }
 
 void MainWindowTest::start()
 {
-    m_program = std::make_unique<Program>();
-    m_form1 = &m_program->form1();
-    m_form2 = &m_program->form2();
-    m_form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form1));
+    QVERIFY(m_window->start());
+    m_form1 = &m_window->form();
+    m_form2 = &m_window->viewer();
 }
 
 QLabel *MainWindowTest::panel(int index) const
@@ -554,7 +545,7 @@ void MainWindowTest::startupFailureEndsProgram()
                            ? QByteArray("These bytes are no database at all.\n").repeated(200)
                            : QByteArray();
     if (disturbance == QLatin1String("no poem table")) {
-        const QString path = m_dir->filePath(QStringLiteral("empty.db"));
+        const QString path = m_window->dir().filePath(QStringLiteral("empty.db"));
         QVERIFY(testsupport::writeAnthologyFile(path, {}, false).isEmpty());
         bytes = testsupport::readFile(path);
     }
@@ -572,9 +563,8 @@ void MainWindowTest::startupFailureEndsProgram()
             QFile::remove(workingCopy());
     };
     ModalAnswer box{QMessageBox::Ok};
-    m_program = std::make_unique<Program>(source, afterWrite);
-    m_form1 = &m_program->form1();
-    m_form1->show();
+    QVERIFY(!m_window->start(source, afterWrite));
+    m_form1 = &m_window->form();
     QCOMPARE(box.boxes(), 1);
     QCOMPARE(box.text(), message);
     QCOMPARE(box.caption(), platform::applicationTitle());

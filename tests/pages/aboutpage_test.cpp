@@ -1,4 +1,4 @@
-#include "shownmainwindow.h"
+#include "tests/support/shownmainwindow.h"
 
 #include "ui/main/makerdetails.h"
 #include "ui/main/tform1.h"
@@ -17,7 +17,7 @@
 
 #include <memory>
 
-using pagestest::ShownMainWindow;
+using testsupport::ShownMainWindow;
 
 namespace {
 
@@ -78,7 +78,7 @@ private:
 void AboutPageTest::init()
 {
     m_window = std::make_unique<ShownMainWindow>();
-    QVERIFY(m_window->started());
+    QVERIFY(m_window->start());
     QVERIFY(page());
     m_window->pages()->setCurrentIndex(2);
 }

@@ -1,4 +1,4 @@
-#include "shownmainwindow.h"
+#include "tests/support/shownmainwindow.h"
 
 #include "ui/main/tform1.h"
 
@@ -31,7 +31,7 @@
 #include <limits>
 #include <memory>
 
-using pagestest::ShownMainWindow;
+using testsupport::ShownMainWindow;
 
 namespace {
 
@@ -141,7 +141,7 @@ void SearchPageTest::init()
 {
     platform::setScreenCursor(platform::ScreenCursor::Default);
     m_window = std::make_unique<ShownMainWindow>();
-    QVERIFY(m_window->started());
+    QVERIFY(m_window->start());
     for (const char *name : {"Label10", "Label11", "Label12", "Edit1", "BitBtn1", "Panel1",
                              "Panel2", "BitBtn2", "StatusBar1Panel0", "DBGrid1", "TabSheet2"})
         QVERIFY2(control<QWidget>(name), name);
