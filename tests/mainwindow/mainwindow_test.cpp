@@ -5,7 +5,6 @@
 #include "ui/viewer/tform2.h"
 
 #include "platform/apptitle.h"
-#include "platform/datetimetext.h"
 #include "platform/designfont.h"
 #include "platform/embeddeditem.h"
 #include "platform/readablecolour.h"
@@ -446,18 +445,32 @@ void MainWindowTest::clockPanel_data()
     QTest::newRow("midnight") << QDateTime(QDate(2026, 3, 15), QTime(0, 0)) << false;
 }
 
+// The clock's timer ticks every second from the window's creation, and each tick writes the
+// moment into the clock panel (how a moment is written is the date-time text's own test).
 void MainWindowTest::clockPanel()
 {
     QFETCH(QDateTime, moment);
     QFETCH(bool, timeShown);
     start();
+    auto *timer = m_form1->findChild<QTimer *>(QStringLiteral("Timer1"));
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 1000);
     QVERIFY(panel(1)->text().isEmpty());
+
     m_form1->setClock([moment] { return moment; });
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
     const QString date = QLocale::system().toString(moment.date(), QLocale::ShortFormat);
-    QTRY_VERIFY_WITH_TIMEOUT(!panel(1)->text().isEmpty(), 2500);
-    QCOMPARE(panel(1)->text(), platform::dateTimeText(moment));
-    QVERIFY(panel(1)->text().startsWith(date));
-    QCOMPARE(panel(1)->text() == date, !timeShown);
+    const QString shown = panel(1)->text();
+    QVERIFY2(shown.startsWith(date), qPrintable(shown));
+    QCOMPARE(shown == date, !timeShown);
+    if (timeShown) {
+        const QString time = shown.mid(date.size());
+        QVERIFY2(time.startsWith(u' ') &&
+                     time.contains(moment.time().toString(QStringLiteral("mm"))) &&
+                     time.contains(moment.time().toString(QStringLiteral("ss"))),
+                 qPrintable(shown));
+    }
 }
 
 void MainWindowTest::closeWindow_data()
