@@ -27,22 +27,45 @@ ScreenCursor screenCursor()
     return current;
 }
 
-DatabaseWaitPointer::DatabaseWaitPointer(QObject *parent) : QObject(parent), m_restore(this)
+WaitPointer::WaitPointer(QObject *parent) : QObject(parent), m_restore(this)
 {
+    m_restore.setObjectName(QStringLiteral("waitPointerRestore"));
     m_restore.setSingleShot(true);
     m_restore.setInterval(restoreDelayMs);
-    connect(&m_restore, &QTimer::timeout, this, [] { setScreenCursor(ScreenCursor::Default); });
+    connect(&m_restore, &QTimer::timeout, this, &WaitPointer::restore);
 }
 
-void DatabaseWaitPointer::statementStarted()
+void WaitPointer::statementStarted()
+{
+    show();
+}
+
+void WaitPointer::statementFinished()
+{
+    m_restore.start();
+}
+
+void WaitPointer::show()
 {
     m_restore.stop();
     setScreenCursor(ScreenCursor::SqlWait);
 }
 
-void DatabaseWaitPointer::statementFinished()
+void WaitPointer::restore()
 {
-    m_restore.start();
+    m_restore.stop();
+    setScreenCursor(ScreenCursor::Default);
+}
+
+WaitPointer::Scope::Scope(WaitPointer &pointer) : m_pointer(pointer)
+{
+    m_pointer.show();
+}
+
+WaitPointer::Scope::~Scope()
+{
+    if (std::uncaught_exceptions() == m_unwinding)
+        m_pointer.restore();
 }
 
 } // namespace platform

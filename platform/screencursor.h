@@ -14,41 +14,42 @@ enum class ScreenCursor { Default, SqlWait };
 void setScreenCursor(ScreenCursor cursor);
 ScreenCursor screenCursor();
 
-// The database-wait pointer for the length of a handler that runs statements at the user's
-// request: set as the scope opens, the normal pointer set again as it closes. A handler that
-// stops at a failing step does not set it back; the data layer does, shortly after the failed
-// statement.
-class SqlWaitScope
-{
-public:
-    SqlWaitScope() { setScreenCursor(ScreenCursor::SqlWait); }
-    ~SqlWaitScope()
-    {
-        if (std::uncaught_exceptions() == m_unwinding)
-            setScreenCursor(ScreenCursor::Default);
-    }
-    SqlWaitScope(const SqlWaitScope &) = delete;
-    SqlWaitScope &operator=(const SqlWaitScope &) = delete;
-
-private:
-    int m_unwinding = std::uncaught_exceptions();
-};
-
-// Shows the database-wait pointer while a statement runs and sets the normal pointer again
-// shortly after the last statement has ended, failed or not.
-class DatabaseWaitPointer : public QObject
+// The database-wait pointer, the one way the program shows it. The data layer shows it while
+// a statement runs and sets the normal pointer again shortly after the last statement has
+// ended, failed or not; a handler that runs statements at the user's request holds it for its
+// whole length through a Scope.
+class WaitPointer : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int restoreDelayMs = 50;
 
-    explicit DatabaseWaitPointer(QObject *parent = nullptr);
+    explicit WaitPointer(QObject *parent = nullptr);
 
     void statementStarted();
     void statementFinished();
 
+    // The wait pointer from the scope's start, the normal pointer again as it ends. A handler
+    // that stops at a failing step does not set it back: the restore after the failed
+    // statement does.
+    class Scope
+    {
+    public:
+        explicit Scope(WaitPointer &pointer);
+        ~Scope();
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+
+    private:
+        WaitPointer &m_pointer;
+        int m_unwinding = std::uncaught_exceptions();
+    };
+
 private:
+    void show();
+    void restore();
+
     QTimer m_restore;
 };
 

@@ -13,7 +13,6 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -553,12 +552,16 @@ void SearchPageTest::waitPointerDuringStatements()
 }
 
 // The batch reads of the grid and the reads of a poem's text run statements too: each shows the
-// wait pointer, which returns to normal shortly after the last one; reads that follow each other
-// closely keep it on instead of switching it back and forth.
+// wait pointer, which returns to normal shortly after the last one. A read that starts while
+// that return is pending calls it off, so reads that follow each other closely keep the pointer
+// on instead of switching it back and forth.
 void SearchPageTest::waitPointerForEveryRead()
 {
     using platform::ScreenCursor;
     store::PoemList *list = &m_window->form().DataSource1();
+    auto *restore = m_window->form().findChild<QTimer *>(QStringLiteral("waitPointerRestore"));
+    QVERIFY(restore);
+    QCOMPARE(restore->interval(), platform::WaitPointer::restoreDelayMs);
     QTRY_COMPARE(platform::screenCursor(), ScreenCursor::Default);
 
     QVERIFY(list->canFetchMore());
@@ -568,23 +571,21 @@ void SearchPageTest::waitPointerForEveryRead()
 
     list->text(3);
     QCOMPARE(platform::screenCursor(), ScreenCursor::SqlWait);
-    QTRY_COMPARE(platform::screenCursor(), ScreenCursor::Default);
-
-    QElapsedTimer sinceRead;
-    int checked = 0;
+    QVERIFY(restore->isActive());
+    int startedWhileOn = 0;
+    const QMetaObject::Connection watch =
+        connect(list, &store::PoemList::statementStarted, this, [&] {
+            if (!restore->isActive() && platform::screenCursor() == ScreenCursor::SqlWait)
+                ++startedWhileOn;
+        });
     for (int row = 10; row < 30; ++row) {
         list->text(row);
-        sinceRead.start();
-        QTest::qWait(5);
-        // Only a sample taken well within the delay tells anything on a busy machine.
-        if (sinceRead.elapsed() < platform::DatabaseWaitPointer::restoreDelayMs / 2) {
-            QCOMPARE(platform::screenCursor(), ScreenCursor::SqlWait);
-            ++checked;
-        }
+        QCOMPARE(platform::screenCursor(), ScreenCursor::SqlWait);
+        QVERIFY(restore->isActive());
     }
+    disconnect(watch);
+    QCOMPARE(startedWhileOn, 20);
     QTRY_COMPARE(platform::screenCursor(), ScreenCursor::Default);
-    if (checked == 0)
-        QSKIP("the machine was too busy to look within the delay");
 }
 
 void SearchPageTest::failedSearchLeavesPageAsItWas()

@@ -119,7 +119,7 @@ void TForm1::showPoemCount()
 
 void TForm1::BitBtn1Click()
 {
-    const platform::SqlWaitScope wait;
+    const platform::WaitPointer::Scope wait(*m_waitPointer);
     store::searchPoems(FDQuery1, Edit1->text());
     showPoemCount();
     selectPage(0);
@@ -127,7 +127,7 @@ void TForm1::BitBtn1Click()
 
 void TForm1::BitBtn2Click()
 {
-    const platform::SqlWaitScope wait;
+    const platform::WaitPointer::Scope wait(*m_waitPointer);
     store::showAllPoems(FDQuery1);
     Edit1->clear();
     showPoemCount();

@@ -54,11 +54,11 @@ TForm1::TForm1(store::Anthology &anthology, QWidget *parent)
     createStatusBar();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_waitPointer = new platform::DatabaseWaitPointer(this);
+    m_waitPointer = new platform::WaitPointer(this);
     connect(&FDQuery1, &store::PoemList::statementStarted, m_waitPointer,
-            &platform::DatabaseWaitPointer::statementStarted);
+            &platform::WaitPointer::statementStarted);
     connect(&FDQuery1, &store::PoemList::statementFinished, m_waitPointer,
-            &platform::DatabaseWaitPointer::statementFinished);
+            &platform::WaitPointer::statementFinished);
     m_hintRouter =
         new platform::HintRouter([this](const QString &hint) { setHintPanel(hint); }, this);
 

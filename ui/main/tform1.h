@@ -20,7 +20,7 @@ class QTabWidget;
 class QTimer;
 
 namespace platform {
-class DatabaseWaitPointer;
+class WaitPointer;
 class HintRouter;
 } // namespace platform
 
@@ -141,7 +141,7 @@ private:
     QTimer *Timer1 = nullptr;
 
     platform::HintRouter *m_hintRouter = nullptr;
-    platform::DatabaseWaitPointer *m_waitPointer = nullptr;
+    platform::WaitPointer *m_waitPointer = nullptr;
     std::function<QDateTime()> m_now = &QDateTime::currentDateTime;
     bool m_shown = false;
     bool m_startupFailed = false;
