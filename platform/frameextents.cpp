@@ -1,5 +1,8 @@
 #include "frameextents.h"
 
+#include <QScreen>
+#include <QWidget>
+
 #include <QGuiApplication>
 #include <QRect>
 #include <QWidget>
@@ -25,6 +28,20 @@ QPoint centredClientPosition(QSize client, QMargins frame, const QRect &workArea
     const QPoint corner(std::max(outer.left(), workArea.left()),
                         std::max(outer.top(), workArea.top()));
     return corner + QPoint(frame.left(), frame.top());
+}
+
+QMargins currentFrame(const QWidget &window)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+void placeCentred(QWidget &window, const QScreen &screen, QMargins frame)
+{
+    const QSize size = window.size();
+    window.setGeometry(QRect(centredClientPosition(size, frame, screen.availableGeometry()), size));
 }
 
 #if defined(TARNIVEL_WITH_XCB) && QT_CONFIG(xcb)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+class QScreen;
 class QWidget;
 
 namespace platform {
@@ -41,5 +42,12 @@ private:
 // The top-left corner of the client area that centres the outer frame on the work area
 // without putting its top-left corner above or left of it.
 QPoint centredClientPosition(QSize client, QMargins frame, const QRect &workArea);
+
+// The frame the window system has around a window now; none before it is first shown.
+QMargins currentFrame(const QWidget &window);
+
+// The one way the program centres a window: by its client size and the given frame, on the
+// work area of screen, as centredClientPosition() says.
+void placeCentred(QWidget &window, const QScreen &screen, QMargins frame);
 
 } // namespace platform

@@ -63,13 +63,7 @@ protected:
         const QScreen *screen = QGuiApplication::primaryScreen();
         if (!screen)
             return;
-        const QRect client = geometry();
-        const QRect outer = frameGeometry();
-        const QMargins frame = m_frame.value_or(
-            QMargins(client.left() - outer.left(), client.top() - outer.top(),
-                     outer.right() - client.right(), outer.bottom() - client.bottom()));
-        setGeometry(
-            QRect(centredClientPosition(size(), frame, screen->availableGeometry()), size()));
+        placeCentred(*this, *screen, m_frame.value_or(currentFrame(*this)));
     }
 
 private:

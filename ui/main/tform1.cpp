@@ -184,17 +184,10 @@ void TForm1::setVisible(bool visible)
 
 void TForm1::placeCentred(std::optional<QMargins> frame)
 {
-    const QScreen *screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    if (frame) {
-        setGeometry(QRect(platform::centredClientPosition(size(), *frame, area), size()));
-        return;
-    }
     // Without the window manager's answer the frame is not known before the first showing;
     // the window is centred by its client area instead.
-    move(platform::centredClientPosition(size(), QMargins(), area));
+    if (const QScreen *screen = this->screen())
+        platform::placeCentred(*this, *screen, frame.value_or(QMargins()));
 }
 
 void TForm1::FormShow()

@@ -138,21 +138,10 @@ void TForm2::centreOnScreen()
     const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
-    if (const std::optional<QMargins> own = platform::FrameExtents(this).margins()) {
-        setGeometry(QRect(platform::centredClientPosition(size(), *own, area), size()));
-        return;
-    }
-    QMargins frame;
-    if (owner && owner->isVisible()) {
-        const QRect outer = owner->frameGeometry();
-        const QRect inner = owner->geometry();
-        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    }
-    QRect window(QPoint(), size().grownBy(frame));
-    window.moveCenter(area.center());
-    move(window.topLeft());
+    std::optional<QMargins> frame = platform::FrameExtents(this).margins();
+    if (!frame && owner && owner->isVisible())
+        frame = platform::currentFrame(*owner);
+    platform::placeCentred(*this, *screen, frame.value_or(QMargins()));
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event)
