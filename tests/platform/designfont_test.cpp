@@ -1,6 +1,7 @@
 #include "platform/boldface.h"
 #include "platform/designfont.h"
 #include "platform/fontsetupahead.h"
+#include "tests/support/cannotcheck.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -322,11 +323,8 @@ void DesignFontTest::boldKeepsMarks()
 void DesignFontTest::adaptedFaceRunsContoursOutward()
 {
     const QByteArray original = boldFaceFile();
-    if (original.isEmpty()) {
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL("the bold face file is not installed");
-        QSKIP("the bold face file is not installed");
-    }
+    if (original.isEmpty())
+        CANNOT_CHECK("the bold face file is not installed");
     const QByteArray adapted = platform::thickenedBoldFace(original);
     QVERIFY(!adapted.isEmpty());
     const int glyphs = glyphCount(original);

@@ -6,6 +6,7 @@
 
 #include "platform/embeddeditem.h"
 
+#include "tests/support/cannotcheck.h"
 #include "tests/support/currentdirectory.h"
 #include "tests/support/files.h"
 #include "tests/support/madeupanthology.h"
@@ -154,14 +155,11 @@ bool arrangeNeighbours(Neighbour neighbour, const QByteArray &dir, const QByteAr
     return false;
 }
 
-// A tool the test drives; the test script installs it, so under CI its absence is a fault.
+// A tool the test drives, which the test script installs.
 #define REQUIRE_TOOL(path, name)                                                                   \
     do {                                                                                           \
-        if ((path).isEmpty()) {                                                                    \
-            if (qEnvironmentVariableIsSet("CI"))                                                   \
-                QFAIL(name " is not installed");                                                   \
-            QSKIP(name " is not installed");                                                       \
-        }                                                                                          \
+        if ((path).isEmpty())                                                                      \
+            CANNOT_CHECK(name " is not installed");                                                \
     } while (false)
 
 // A process of another program that holds a file as long as the test needs it.
