@@ -2,10 +2,10 @@
 
 #include "app/icon/windowicon.h"
 
-#include "platform/designfont.h"
-#include "platform/displaystart.h"
-#include "platform/fontsetupahead.h"
-#include "platform/standardstreams.h"
+#include "platform/desktop/displaystart.h"
+#include "platform/desktop/fontsetupahead.h"
+#include "platform/files/standardstreams.h"
+#include "platform/look/designfont.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

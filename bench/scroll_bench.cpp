@@ -9,7 +9,7 @@
 #include "ui/main/dbgrid.h"
 #include "ui/main/poemtablemodel.h"
 
-#include "platform/designfont.h"
+#include "platform/look/designfont.h"
 #include "store/connection.h"
 #include "store/poemlist.h"
 #include "store/poemqueries.h"

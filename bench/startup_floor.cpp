@@ -12,7 +12,7 @@
 // counted by the engine; "pointer", the wait pointer set before that and restored 50 ms later.
 
 #include "app/icon/windowicon.h"
-#include "platform/designfont.h"
+#include "platform/look/designfont.h"
 
 #include <QApplication>
 #include <QCursor>

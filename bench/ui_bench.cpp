@@ -14,7 +14,7 @@
 #include "ui/viewer/dbnavigator.h"
 #include "ui/viewer/tform2.h"
 
-#include "platform/designfont.h"
+#include "platform/look/designfont.h"
 #include "store/connection.h"
 #include "store/poemlist.h"
 #include "store/poemqueries.h"

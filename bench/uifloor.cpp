@@ -1,6 +1,6 @@
 #include "uifloor.h"
 
-#include "platform/designfont.h"
+#include "platform/look/designfont.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "engineerror.h"
 #include "poemsql.h"
 
-#include "platform/embeddeditem.h"
+#include "platform/files/embeddeditem.h"
 
 #include <QFile>
 

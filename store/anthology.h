@@ -4,7 +4,7 @@
 #include "poemlist.h"
 #include "workingcopyvfs.h"
 
-#include "platform/workingcopy.h"
+#include "platform/files/workingcopy.h"
 
 #include <QByteArrayView>
 #include <QString>

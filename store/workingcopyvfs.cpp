@@ -1,6 +1,6 @@
 #include "workingcopyvfs.h"
 
-#include "platform/workingcopy.h"
+#include "platform/files/workingcopy.h"
 
 #include <sqlite3.h>
 

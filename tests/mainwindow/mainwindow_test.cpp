@@ -4,10 +4,10 @@
 #include "ui/main/tform1.h"
 #include "ui/viewer/tform2.h"
 
-#include "platform/apptitle.h"
-#include "platform/designfont.h"
-#include "platform/embeddeditem.h"
-#include "platform/readablecolour.h"
+#include "platform/files/embeddeditem.h"
+#include "platform/look/designfont.h"
+#include "platform/look/readablecolour.h"
+#include "platform/widgets/apptitle.h"
 #include "store/poemlist.h"
 
 #include "tests/support/darkpalette.h"

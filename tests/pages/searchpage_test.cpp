@@ -2,8 +2,8 @@
 
 #include "ui/main/tform1.h"
 
-#include "platform/designfont.h"
-#include "platform/screencursor.h"
+#include "platform/look/designfont.h"
+#include "platform/widgets/screencursor.h"
 #include "store/poemlist.h"
 
 #include "tests/support/likematch.h"

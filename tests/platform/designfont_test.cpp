@@ -1,6 +1,6 @@
-#include "platform/boldface.h"
-#include "platform/designfont.h"
-#include "platform/fontsetupahead.h"
+#include "platform/desktop/fontsetupahead.h"
+#include "platform/look/boldface.h"
+#include "platform/look/designfont.h"
 #include "tests/support/cannotcheck.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/frameextents.h"
+#include "platform/desktop/frameextents.h"
 
 #include <QTest>
 #include <QWidget>

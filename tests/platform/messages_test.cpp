@@ -1,7 +1,7 @@
 // The program's message boxes as the user meets them: the real boxes, answered from a timer
 // through the active modal widget.
 
-#include "platform/messages.h"
+#include "platform/widgets/messages.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "platform/accesskeys.h"
-#include "platform/apptitle.h"
-#include "platform/datetimetext.h"
-#include "platform/hints.h"
-#include "platform/readablecolour.h"
+#include "platform/look/readablecolour.h"
+#include "platform/widgets/accesskeys.h"
+#include "platform/widgets/apptitle.h"
+#include "platform/widgets/datetimetext.h"
+#include "platform/widgets/hints.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "store/anthology.h"
 #include "store/poemqueries.h"
 
-#include "platform/embeddeditem.h"
+#include "platform/files/embeddeditem.h"
 
 #include "tests/support/cannotcheck.h"
 #include "tests/support/currentdirectory.h"

@@ -3,7 +3,7 @@
 #include "ui/viewer/dbnavigator.h"
 #include "ui/viewer/tform2.h"
 
-#include "platform/hintrouter.h"
+#include "platform/widgets/hintrouter.h"
 #include "tests/support/madeupanthology.h"
 
 #include <QAccessible>

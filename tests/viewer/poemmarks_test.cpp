@@ -4,8 +4,8 @@
 #include "ui/viewer/markedlabel.h"
 #include "ui/viewer/tform2.h"
 
-#include "platform/designfont.h"
-#include "platform/readablecolour.h"
+#include "platform/look/designfont.h"
+#include "platform/look/readablecolour.h"
 #include "store/poemlist.h"
 #include "store/poemqueries.h"
 

@@ -3,7 +3,7 @@
 #include "ui/viewer/dbnavigator.h"
 #include "ui/viewer/tform2.h"
 
-#include "platform/designfont.h"
+#include "platform/look/designfont.h"
 
 #include <QClipboard>
 #include <QFrame>

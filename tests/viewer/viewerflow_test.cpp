@@ -5,7 +5,7 @@
 #include "ui/viewer/dbnavigator.h"
 #include "ui/viewer/tform2.h"
 
-#include "platform/designfont.h"
+#include "platform/look/designfont.h"
 #include "store/poemqueries.h"
 #include "tests/support/currentdirectory.h"
 

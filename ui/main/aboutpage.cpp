@@ -3,10 +3,10 @@
 #include "linklabel.h"
 #include "makerdetails.h"
 
-#include "platform/designfont.h"
-#include "platform/guarded.h"
-#include "platform/hints.h"
-#include "platform/readablecolour.h"
+#include "platform/look/designfont.h"
+#include "platform/look/readablecolour.h"
+#include "platform/widgets/guarded.h"
+#include "platform/widgets/hints.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 
 #include "poemtablemodel.h"
 
-#include "platform/designfont.h"
-#include "platform/guarded.h"
+#include "platform/look/designfont.h"
+#include "platform/widgets/guarded.h"
 #include "store/poemlist.h"
 
 #include <QAbstractButton>

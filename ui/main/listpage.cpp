@@ -4,8 +4,8 @@
 #include "poemtablemodel.h"
 #include "ui/viewer/tform2.h"
 
-#include "platform/guarded.h"
-#include "platform/hints.h"
+#include "platform/widgets/guarded.h"
+#include "platform/widgets/hints.h"
 
 #include <QPushButton>
 

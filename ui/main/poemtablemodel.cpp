@@ -1,8 +1,8 @@
 #include "poemtablemodel.h"
 
-#include "platform/designfont.h"
-#include "platform/guarded.h"
-#include "platform/readablecolour.h"
+#include "platform/look/designfont.h"
+#include "platform/look/readablecolour.h"
+#include "platform/widgets/guarded.h"
 #include "store/poemlist.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "searchcontrols.h"
 
-#include "platform/designfont.h"
+#include "platform/look/designfont.h"
 
 #include <QEvent>
 #include <QFocusEvent>

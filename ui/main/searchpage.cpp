@@ -5,10 +5,10 @@
 #include "searchcontrols.h"
 #include "searchpagepictures.h"
 
-#include "platform/designfont.h"
-#include "platform/guarded.h"
-#include "platform/hints.h"
-#include "platform/screencursor.h"
+#include "platform/look/designfont.h"
+#include "platform/widgets/guarded.h"
+#include "platform/widgets/hints.h"
+#include "platform/widgets/screencursor.h"
 #include "store/poemlist.h"
 #include "store/poemqueries.h"
 

@@ -1,6 +1,6 @@
 #include "searchpagepictures.h"
 
-#include "platform/glyphstrip.h"
+#include "platform/widgets/glyphstrip.h"
 
 namespace {
 

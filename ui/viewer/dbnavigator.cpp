@@ -2,8 +2,8 @@
 
 #include "viewerpictures.h"
 
-#include "platform/guarded.h"
-#include "platform/hints.h"
+#include "platform/widgets/guarded.h"
+#include "platform/widgets/hints.h"
 #include "store/poemlist.h"
 
 #include <QShortcut>

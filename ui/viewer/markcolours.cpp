@@ -1,6 +1,6 @@
 #include "markcolours.h"
 
-#include "platform/readablecolour.h"
+#include "platform/look/readablecolour.h"
 
 MarkColours markColours(const QColor &ground)
 {

@@ -2,8 +2,8 @@
 
 #include "poemmarker.h"
 
-#include "platform/accessibledescription.h"
-#include "platform/guarded.h"
+#include "platform/widgets/accessibledescription.h"
+#include "platform/widgets/guarded.h"
 #include "store/poemlist.h"
 
 #include <QLabel>

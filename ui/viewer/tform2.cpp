@@ -7,8 +7,8 @@
 #include "poembinding.h"
 #include "viewerpictures.h"
 
-#include "platform/designfont.h"
-#include "platform/frameextents.h"
+#include "platform/desktop/frameextents.h"
+#include "platform/look/designfont.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "viewerpictures.h"
 
-#include "platform/glyphstrip.h"
+#include "platform/widgets/glyphstrip.h"
 
 namespace viewerpictures {
 

@@ -1,7 +1,7 @@
 #include "messages.h"
 
 #include "apptitle.h"
-#include "frameextents.h"
+#include "platform/desktop/frameextents.h"
 
 #include <QAbstractButton>
 #include <QApplication>
