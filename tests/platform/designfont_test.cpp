@@ -55,10 +55,12 @@ Rendering measure(const QImage &image, int penX)
     return shown;
 }
 
-Rendering render(const QString &text, const QFont &font)
+// The text drawn in black on white, with a margin of the face's size all round for ink left of
+// the pen and past the advance.
+QImage drawn(const QString &text, const QFont &font)
 {
     const QFontMetrics metrics(font);
-    const int margin = font.pixelSize(); // room for ink left of the pen and past the advance
+    const int margin = font.pixelSize();
     QImage image(metrics.horizontalAdvance(text) + 2 * margin, metrics.height() + 2 * margin,
                  QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -67,9 +69,13 @@ Rendering render(const QString &text, const QFont &font)
     painter.setPen(Qt::black);
     painter.drawText(margin, margin + metrics.ascent(), text);
     painter.end();
+    return image;
+}
 
-    Rendering shown = measure(image, margin);
-    shown.advance = metrics.horizontalAdvance(text);
+Rendering render(const QString &text, const QFont &font)
+{
+    Rendering shown = measure(drawn(text, font), font.pixelSize());
+    shown.advance = QFontMetrics(font).horizontalAdvance(text);
     return shown;
 }
 
@@ -104,16 +110,7 @@ quint16 read16(const QByteArray &data, qsizetype at)
 // Pixels clearly darker than the white ground the text is drawn on; faint grey is not counted.
 int darkPixels(const QString &text, const QFont &font)
 {
-    const QFontMetrics metrics(font);
-    const int margin = font.pixelSize();
-    QImage image(metrics.horizontalAdvance(text) + 2 * margin, metrics.height() + 2 * margin,
-                 QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(margin, margin + metrics.ascent(), text);
-    painter.end();
+    const QImage image = drawn(text, font);
     int dark = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
