@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -73,6 +74,9 @@ bool lockedElsewhere(int fd)
 bool heldElsewhere(int fd)
 {
 #ifdef F_SETLEASE
+    // Another process that opens the file while the lease is held makes the kernel signal
+    // the holder; SIGIO would end the program, SIGURG is ignored unless asked for.
+    ::fcntl(fd, F_SETSIG, SIGURG);
     if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) {
         ::fcntl(fd, F_SETLEASE, F_UNLCK);
         return false;
