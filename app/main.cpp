@@ -30,6 +30,7 @@ int main(int argc, char *argv[])
     platform::openClosedStandardStreams();
     platform::DisplayStart displayStart;
     platform::FontSetupAhead fontSetup;
+    platform::prepareDesignFontsAhead();
     QApplication app(argc, argv);
     displayStart.finished();
     fontSetup.finish();

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <future>
+
 namespace platform {
 
 namespace {
@@ -29,14 +31,33 @@ QString &loadedFamily()
 // have regular strokes on bold advance widths. The engine thickens them as it draws, so bold
 // text keeps the bold widths and looks bold. Without a usable bold file the engine thickens
 // the regular face instead, on its narrower widths.
-void addBoldFace(const QString &path)
+struct BoldFace
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray face = thickenedBoldFace(file.readAll());
-    if (!face.isEmpty())
-        QFontDatabase::addApplicationFontFromData(face);
+    QString folder;
+    QByteArray face;
+};
+
+BoldFace adaptedBoldFace(const QString &folder)
+{
+    QFile file(folder + QStringLiteral("/tahomabd.ttf"));
+    return {folder,
+            file.open(QIODevice::ReadOnly) ? thickenedBoldFace(file.readAll()) : QByteArray()};
+}
+
+// The bold face of the first folder that holds the regular one.
+BoldFace firstBoldFace()
+{
+    for (const QString &folder : fontFolders) {
+        if (QFile::exists(folder + QStringLiteral("/tahoma.ttf")))
+            return adaptedBoldFace(folder);
+    }
+    return {};
+}
+
+std::future<BoldFace> &boldFaceAhead()
+{
+    static std::future<BoldFace> ahead;
+    return ahead;
 }
 
 // Where the OS/2 table keeps the ascent and descent that the desktop lays text out with.
@@ -45,16 +66,25 @@ constexpr qsizetype winDescentAt = 76;
 
 } // namespace
 
+void prepareDesignFontsAhead()
+{
+    if (!boldFaceAhead().valid())
+        boldFaceAhead() = std::async(std::launch::async, firstBoldFace);
+}
+
 void loadDesignFonts()
 {
     if (!loadedFamily().isEmpty())
         return;
+    const BoldFace ahead = boldFaceAhead().valid() ? boldFaceAhead().get() : BoldFace();
     for (const QString &folder : fontFolders) {
         const int regular =
             QFontDatabase::addApplicationFont(folder + QStringLiteral("/tahoma.ttf"));
         if (regular < 0)
             continue;
-        addBoldFace(folder + QStringLiteral("/tahomabd.ttf"));
+        const BoldFace bold = ahead.folder == folder ? ahead : adaptedBoldFace(folder);
+        if (!bold.face.isEmpty())
+            QFontDatabase::addApplicationFontFromData(bold.face);
         const QStringList families = QFontDatabase::applicationFontFamilies(regular);
         if (!families.isEmpty()) {
             loadedFamily() = families.first();

@@ -8,6 +8,12 @@ namespace platform {
 // registered with fontconfig). Where they are missing, the default sans face serves.
 void loadDesignFonts();
 
+// Reads the bold face's file and adapts it on a thread of its own, so that loadDesignFonts()
+// finds it ready; to be started before the application object, which spends longer connecting
+// to the display. Without it, loadDesignFonts() does the same work itself.
+// For bench/: startup_bench's start-up to a visible main window vs floor.
+void prepareDesignFontsAhead();
+
 enum FontStyle { Regular = 0, Bold = 1, Italic = 2, Underline = 4 };
 
 // The program's face, Tahoma, at a character height in pixels (11 px is 8 pt at 96 dpi).

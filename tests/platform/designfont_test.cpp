@@ -409,11 +409,13 @@ void DesignFontTest::readAheadEndsCleanly()
     QVERIFY(QFontDatabase::families().contains(platform::designFont(11).family()));
 }
 
-// Started as the program starts: the font configuration is read ahead while the application
-// object is built, so every face above is loaded on a configuration read on another thread.
+// Started as the program starts: the font configuration is read and the bold face adapted
+// ahead while the application object is built, so every face above is loaded from work done on
+// other threads.
 int main(int argc, char **argv)
 {
     platform::FontSetupAhead fontSetup;
+    platform::prepareDesignFontsAhead();
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true); // as QTEST_MAIN sets it
     fontSetup.finish();
