@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <cstdio>
 #include <future>
+#include <unistd.h>
 
 namespace platform {
 
@@ -37,18 +39,35 @@ struct BoldFace
     QByteArray face;
 };
 
+// Read with the C library, not QFile: this may run on a thread of its own before the
+// application object exists, and the first QObject made decides which thread Qt takes for
+// the main one.
+QByteArray fileBytes(const QString &path)
+{
+    QByteArray bytes;
+    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rbe");
+    if (!file)
+        return bytes;
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, qsizetype(got));
+    std::fclose(file);
+    return bytes;
+}
+
 BoldFace adaptedBoldFace(const QString &folder)
 {
-    QFile file(folder + QStringLiteral("/tahomabd.ttf"));
-    return {folder,
-            file.open(QIODevice::ReadOnly) ? thickenedBoldFace(file.readAll()) : QByteArray()};
+    const QByteArray file = fileBytes(folder + QStringLiteral("/tahomabd.ttf"));
+    return {folder, file.isEmpty() ? QByteArray() : thickenedBoldFace(file)};
 }
 
 // The bold face of the first folder that holds the regular one.
 BoldFace firstBoldFace()
 {
     for (const QString &folder : fontFolders) {
-        if (QFile::exists(folder + QStringLiteral("/tahoma.ttf")))
+        const QByteArray regular = QFile::encodeName(folder + QStringLiteral("/tahoma.ttf"));
+        if (::access(regular.constData(), R_OK) == 0)
             return adaptedBoldFace(folder);
     }
     return {};

@@ -4,9 +4,8 @@
 #include "tests/support/cannotcheck.h"
 
 #include <QApplication>
-#include <QFontDatabase>
-
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
