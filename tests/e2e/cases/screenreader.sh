@@ -26,10 +26,33 @@ start_orca() {
     return 1
 }
 
+# stop_orca: ends Orca and waits until the registry has forgotten what it listened to. Orca
+# runs in a session of its own under `script`, below a shell that may stay between them (sh
+# does not hand its place to the command, bash does), so the whole session is killed: Orca's
+# own shutdown on SIGTERM takes seconds, and nothing of its state is kept. A program
+# started while Orca's listeners are still registered hands every key to the registry first,
+# which delays the keys of the cases that follow.
 stop_orca() {
-    pkill -TERM -P "$orca_pid" 2>/dev/null
+    local session
+    session=$(pgrep -P "$orca_pid" | head -n1)
+    [ -n "$session" ] && pkill -KILL -s "$session" 2>/dev/null
     kill "$orca_pid" 2>/dev/null
     wait "$orca_pid" 2>/dev/null
+    registry_forgets_listeners 5 || { echo "    Orca's listeners outlived it" >&2; return 1; }
+}
+
+# registry_forgets_listeners SECONDS: waits until no one listens to the registry's events.
+registry_forgets_listeners() {
+    local address
+    address=$(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress | sed -n 's/^ *string "\(.*\)"$/\1/p')
+    for _ in $(seq $(($1 * 10))); do
+        dbus-send --bus="$address" --print-reply --dest=org.a11y.atspi.Registry \
+            /org/a11y/atspi/registry org.a11y.atspi.Registry.GetRegisteredEvents 2>/dev/null \
+            | grep -q '^ *struct {' || return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # spoken_since LINE: what Orca said after that line of its log, one utterance a line.
@@ -86,7 +109,7 @@ case_screen_reader_walk() {
     start_orca || { stop_orca; return 1; }
     screen_reader_walk
     local result=$?
-    stop_orca
+    stop_orca || result=1
     return "$result"
 }
 
