@@ -5,9 +5,9 @@ namespace platform {
 // Watches over the start of the windowing system, from before the application object is
 // built until finished(). No display to connect to at all, or one that cannot be used (a
 // server that is not there, a platform plugin that is missing), ends the process with a line
-// on stderr and status 2, instead of the toolkit's abort. Messages of a start that works are passed
-// on at finished(). On a Wayland desktop that also offers X, X is preferred, since only there can a
-// window place itself in the middle of the screen; Wayland is the fallback.
+// on stderr and status 2, instead of the toolkit's abort. Messages of a start that works are
+// passed on at finished(). On a Wayland desktop that also offers X, X is preferred, since only
+// there can a window place itself in the middle of the screen; Wayland is the fallback.
 class DisplayStart
 {
 public:

@@ -1,10 +1,8 @@
 #include "frameextents.h"
 
-#include <QScreen>
-#include <QWidget>
-
 #include <QGuiApplication>
 #include <QRect>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>

@@ -125,7 +125,7 @@ std::optional<Glyphs> outwardGlyphs(const QByteArray &face, const Table &glyf, c
     return glyphs;
 }
 
-// The face with two of its tables replaced: the other tables are copied as they are, each
+// The face with some of its tables replaced: the other tables are copied as they are, each
 // starting on a four-byte boundary, and the directory points to where they now are.
 QByteArray withTables(const QByteArray &face, const QList<std::pair<Table, QByteArray>> &replaced)
 {
