@@ -6,12 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
+#include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace store {
 
@@ -19,24 +16,29 @@ struct VfsRegistration
 {
     sqlite3_vfs vfs = {};
     std::string name;
-    const platform::WorkingCopy *copy = nullptr;
+    platform::WorkingCopy *copy = nullptr;
     sqlite3_vfs *fallback = nullptr;
 };
 
 namespace {
 
+using Lock = platform::WorkingCopy::Lock;
+using Outcome = platform::WorkingCopy::Outcome;
+
 // The bytes the engine's locking protocol works on; another process using the engine on the
 // same file takes its locks there too, so it sees the copy in use as it would with the
 // engine's own file system.
-constexpr off_t pendingByte = 0x40000000;
-constexpr off_t reservedByte = pendingByte + 1;
-constexpr off_t sharedFirst = pendingByte + 2;
-constexpr off_t sharedSize = 510;
+constexpr qint64 pendingByte = 0x40000000;
+constexpr qint64 reservedByte = pendingByte + 1;
+constexpr qint64 sharedFirst = pendingByte + 2;
+constexpr qint64 sharedSize = 510;
 
+// The engine reads, writes and locks through the working copy's own handle; the file is
+// never opened a second time.
 struct CopyFile
 {
     sqlite3_file base; // first, as the engine sees only this part
-    int fd;
+    platform::WorkingCopy *copy;
     int lock;
 };
 
@@ -45,89 +47,82 @@ CopyFile *copyFile(sqlite3_file *file)
     return reinterpret_cast<CopyFile *>(file);
 }
 
+platform::WorkingCopy &workingCopy(sqlite3_file *file)
+{
+    return *copyFile(file)->copy;
+}
+
 VfsRegistration *registration(sqlite3_vfs *vfs)
 {
     return static_cast<VfsRegistration *>(vfs->pAppData);
 }
 
-bool setLock(int fd, short type, off_t start, off_t length)
+int lockResult(Outcome outcome)
 {
-    struct flock lock = {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = start;
-    lock.l_len = length;
-    return ::fcntl(fd, F_SETLK, &lock) == 0;
+    return outcome == Outcome::Done      ? SQLITE_OK
+           : outcome == Outcome::Refused ? SQLITE_BUSY
+                                         : SQLITE_IOERR_LOCK;
 }
 
-int lockFailure()
+// From the pending byte on, to the end and beyond: every lock the engine holds, and none of
+// the program's own.
+bool unlockAll(platform::WorkingCopy &copy)
 {
-    return errno == EAGAIN || errno == EACCES ? SQLITE_BUSY : SQLITE_IOERR_LOCK;
+    return copy.lockRange(Lock::None, pendingByte, 0) == Outcome::Done;
 }
 
 int copyClose(sqlite3_file *file)
 {
     CopyFile *f = copyFile(file);
-    if (f->fd >= 0)
-        ::close(f->fd);
-    f->fd = -1;
+    if (f->copy && f->lock != SQLITE_LOCK_NONE)
+        unlockAll(*f->copy);
+    f->copy = nullptr;
+    f->lock = SQLITE_LOCK_NONE;
     return SQLITE_OK;
 }
 
 int copyRead(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
 {
     char *out = static_cast<char *>(buffer);
-    size_t left = size_t(amount);
-    while (left > 0) {
-        const ssize_t got = ::pread(copyFile(file)->fd, out, left, off_t(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return SQLITE_IOERR_READ;
-        if (got == 0) {
-            std::memset(out, 0, left);
-            return SQLITE_IOERR_SHORT_READ;
-        }
-        out += got;
-        left -= size_t(got);
-        offset += got;
+    const qint64 got = workingCopy(file).readAt(out, amount, offset);
+    if (got < 0)
+        return SQLITE_IOERR_READ;
+    if (got < amount) {
+        std::memset(out + got, 0, size_t(amount - got));
+        return SQLITE_IOERR_SHORT_READ;
     }
     return SQLITE_OK;
 }
 
 int copyWrite(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offset)
 {
-    const char *in = static_cast<const char *>(buffer);
-    size_t left = size_t(amount);
-    while (left > 0) {
-        const ssize_t put = ::pwrite(copyFile(file)->fd, in, left, off_t(offset));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            return errno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
-        in += put;
-        left -= size_t(put);
-        offset += put;
+    switch (workingCopy(file).writeAt(static_cast<const char *>(buffer), amount, offset)) {
+    case Outcome::Done:
+        return SQLITE_OK;
+    case Outcome::Refused:
+        return SQLITE_FULL;
+    case Outcome::Failed:
+        break;
     }
-    return SQLITE_OK;
+    return SQLITE_IOERR_WRITE;
 }
 
 int copyTruncate(sqlite3_file *file, sqlite3_int64 size)
 {
-    return ::ftruncate(copyFile(file)->fd, off_t(size)) == 0 ? SQLITE_OK : SQLITE_IOERR_TRUNCATE;
+    return workingCopy(file).truncate(size) ? SQLITE_OK : SQLITE_IOERR_TRUNCATE;
 }
 
 int copySync(sqlite3_file *file, int)
 {
-    return ::fdatasync(copyFile(file)->fd) == 0 ? SQLITE_OK : SQLITE_IOERR_FSYNC;
+    return workingCopy(file).sync() ? SQLITE_OK : SQLITE_IOERR_FSYNC;
 }
 
 int copyFileSize(sqlite3_file *file, sqlite3_int64 *size)
 {
-    struct stat info = {};
-    if (::fstat(copyFile(file)->fd, &info) != 0)
+    const qint64 bytes = workingCopy(file).size();
+    if (bytes < 0)
         return SQLITE_IOERR_FSTAT;
-    *size = info.st_size;
+    *size = bytes;
     return SQLITE_OK;
 }
 
@@ -135,32 +130,36 @@ int copyFileSize(sqlite3_file *file, sqlite3_int64 *size)
 int copyLock(sqlite3_file *file, int level)
 {
     CopyFile *f = copyFile(file);
+    platform::WorkingCopy &copy = *f->copy;
     if (f->lock >= level)
         return SQLITE_OK;
     if (f->lock == SQLITE_LOCK_NONE) {
         // The pending byte, held for a moment, keeps new readers out while a writer waits.
-        if (!setLock(f->fd, F_RDLCK, pendingByte, 1))
-            return lockFailure();
-        const bool shared = setLock(f->fd, F_RDLCK, sharedFirst, sharedSize);
-        const int result = shared ? SQLITE_OK : lockFailure();
-        setLock(f->fd, F_UNLCK, pendingByte, 1);
-        if (!shared)
-            return result;
+        const Outcome pending = copy.lockRange(Lock::Shared, pendingByte, 1);
+        if (pending != Outcome::Done)
+            return lockResult(pending);
+        const Outcome shared = copy.lockRange(Lock::Shared, sharedFirst, sharedSize);
+        copy.lockRange(Lock::None, pendingByte, 1);
+        if (shared != Outcome::Done)
+            return lockResult(shared);
         f->lock = SQLITE_LOCK_SHARED;
     }
     if (level >= SQLITE_LOCK_RESERVED && f->lock < SQLITE_LOCK_RESERVED) {
-        if (!setLock(f->fd, F_WRLCK, reservedByte, 1))
-            return lockFailure();
+        const Outcome reserved = copy.lockRange(Lock::Exclusive, reservedByte, 1);
+        if (reserved != Outcome::Done)
+            return lockResult(reserved);
         f->lock = SQLITE_LOCK_RESERVED;
     }
     if (level == SQLITE_LOCK_EXCLUSIVE) {
         if (f->lock < SQLITE_LOCK_PENDING) {
-            if (!setLock(f->fd, F_WRLCK, pendingByte, 1))
-                return lockFailure();
+            const Outcome pending = copy.lockRange(Lock::Exclusive, pendingByte, 1);
+            if (pending != Outcome::Done)
+                return lockResult(pending);
             f->lock = SQLITE_LOCK_PENDING;
         }
-        if (!setLock(f->fd, F_WRLCK, sharedFirst, sharedSize))
-            return lockFailure();
+        const Outcome exclusive = copy.lockRange(Lock::Exclusive, sharedFirst, sharedSize);
+        if (exclusive != Outcome::Done)
+            return lockResult(exclusive);
         f->lock = SQLITE_LOCK_EXCLUSIVE;
     }
     return SQLITE_OK;
@@ -170,17 +169,18 @@ int copyLock(sqlite3_file *file, int level)
 int copyUnlock(sqlite3_file *file, int level)
 {
     CopyFile *f = copyFile(file);
+    platform::WorkingCopy &copy = *f->copy;
     if (f->lock <= level)
         return SQLITE_OK;
     if (f->lock > SQLITE_LOCK_SHARED) {
-        if (!setLock(f->fd, F_RDLCK, sharedFirst, sharedSize))
+        if (copy.lockRange(Lock::Shared, sharedFirst, sharedSize) != Outcome::Done)
             return SQLITE_IOERR_RDLOCK;
-        if (!setLock(f->fd, F_UNLCK, pendingByte, 2))
+        if (copy.lockRange(Lock::None, pendingByte, 2) != Outcome::Done)
             return SQLITE_IOERR_UNLOCK;
         f->lock = SQLITE_LOCK_SHARED;
     }
     if (level == SQLITE_LOCK_NONE) {
-        if (!setLock(f->fd, F_UNLCK, 0, 0))
+        if (!unlockAll(copy))
             return SQLITE_IOERR_UNLOCK;
         f->lock = SQLITE_LOCK_NONE;
     }
@@ -194,14 +194,10 @@ int copyCheckReservedLock(sqlite3_file *file, int *reserved)
         *reserved = 1;
         return SQLITE_OK;
     }
-    struct flock probe = {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = reservedByte;
-    probe.l_len = 1;
-    if (::fcntl(f->fd, F_GETLK, &probe) != 0)
+    const std::optional<bool> held = f->copy->lockedElsewhere(reservedByte, 1);
+    if (!held)
         return SQLITE_IOERR_CHECKRESERVEDLOCK;
-    *reserved = probe.l_type != F_UNLCK;
+    *reserved = *held ? 1 : 0;
     return SQLITE_OK;
 }
 
@@ -249,13 +245,11 @@ int vfsOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, i
     if (!name)
         return r->fallback->xOpen(r->fallback, name, file, flags, outFlags);
     file->pMethods = nullptr;
-    if (!(flags & SQLITE_OPEN_MAIN_DB) || r->copy->name() != name)
-        return SQLITE_CANTOPEN;
-    const int fd = r->copy->openForEngine();
-    if (fd < 0)
+    // Only while the name still leads to the very file that was written.
+    if (!(flags & SQLITE_OPEN_MAIN_DB) || r->copy->name() != name || !r->copy->isAtName())
         return SQLITE_CANTOPEN;
     CopyFile *f = copyFile(file);
-    f->fd = fd;
+    f->copy = r->copy;
     f->lock = SQLITE_LOCK_NONE;
     f->base.pMethods = &copyMethods;
     if (outFlags)
@@ -341,7 +335,7 @@ int vfsCurrentTimeInt64(sqlite3_vfs *vfs, sqlite3_int64 *now)
 
 } // namespace
 
-WorkingCopyVfs::WorkingCopyVfs(const platform::WorkingCopy &copy)
+WorkingCopyVfs::WorkingCopyVfs(platform::WorkingCopy &copy)
     : m_registration(std::make_unique<VfsRegistration>())
 {
     // Each anthology registers its own, so the file system always knows which copy it serves.

@@ -654,11 +654,11 @@ void AnthologyTest::longStartDirectory()
 void AnthologyTest::fullDisk()
 {
     if (::geteuid() != 0)
-        QSKIP("mounting a small file system for a full disk needs root");
+        CANNOT_CHECK("mounting a small file system for a full disk needs root");
     const QByteArray small = QFile::encodeName(m_dir->filePath(u"small"_s));
     QCOMPARE(::mkdir(small.constData(), 0755), 0);
     if (::mount("tmpfs", small.constData(), "tmpfs", 0, "size=512k") != 0)
-        QSKIP(qPrintable(u"no tmpfs could be mounted here: "_s + qt_error_string(errno)));
+        CANNOT_CHECK(qPrintable(u"no tmpfs could be mounted here: "_s + qt_error_string(errno)));
     const auto unmount = qScopeGuard([&] {
         ::chdir(QFile::encodeName(m_dir->path()).constData());
         ::umount2(small.constData(), MNT_DETACH);
@@ -756,10 +756,10 @@ void AnthologyTest::secondCopyInSameDirectory()
 
 void AnthologyTest::normalRun()
 {
-    // A working copy left behind by an earlier run, longer than the database.
+    // A working copy left behind by an earlier run, cut short while it was being written.
     const QByteArray database = embeddedBytes();
     QVERIFY(!database.isEmpty());
-    QVERIFY(testsupport::writeFile(workingCopy(), QByteArray(database.size() + 5000, 'x')));
+    QVERIFY(testsupport::writeFile(workingCopy(), database.first(database.size() / 3)));
 
     store::Anthology anthology;
     QCOMPARE(anthology.open(), OpenFailure::None);

@@ -50,6 +50,8 @@ void collectTree(const QByteArray &root, const QByteArray &relative, TreeContent
             tree[key] = readNative(path);
             if (info.st_nlink != 1)
                 tree[key] += "<" + QByteArray::number(qulonglong(info.st_nlink)) + " names>";
+            if (info.st_uid != ::geteuid())
+                tree[key] += "<owner " + QByteArray::number(qulonglong(info.st_uid)) + ">";
         } else {
             tree[key] = "<other>";
         }

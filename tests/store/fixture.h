@@ -12,7 +12,8 @@ class PoemList;
 namespace storetest {
 
 // Everything under root, by path relative to it in the system's own bytes: a file's
-// bytes (followed by "<N names>" where it has more than one), "<dir>" for a directory,
+// bytes (followed by "<N names>" where it has more than one, and by "<owner N>" where it
+// belongs to another user than the one the test runs as), "<dir>" for a directory,
 // "-> target" for a symbolic link, "<other>" otherwise.
 using TreeContents = std::map<QByteArray, QByteArray>;
 TreeContents treeContents(const QByteArray &root);
