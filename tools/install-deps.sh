@@ -9,7 +9,10 @@ case "$usage" in
     run) ;;
     test) packages="$packages python3-pyatspi at-spi2-core dbus orca xvfb xauth xdotool openbox x11-utils imagemagick libbenchmark-dev
                              desktop-file-utils appstream lintian dpkg-dev file clang-format" ;;
-    *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+    # The cross toolchain (tools/windows/toolchain.sh) and the tests under Wine.
+    windows) packages="$packages g++-mingw-w64-x86-64-posix wine64 tcl dpkg-dev ninja-build perl
+                             xvfb xauth xdotool openbox x11-utils imagemagick" ;;
+    *) echo "usage: $0 [run|test|windows]" >&2; exit 2 ;;
 esac
 
 missing=""
