@@ -38,6 +38,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using store::OpenFailure;
+using storetest::differences;
+using storetest::Holder;
 
 enum class Disturbance {
     MissingResource,
@@ -153,67 +155,6 @@ bool arrangeNeighbours(Neighbour neighbour, const QByteArray &dir, const QByteAr
                write(copy + "-wal", QByteArray(4096, 'w'));
     }
     return false;
-}
-
-// A tool the test drives, which the test script installs.
-#define REQUIRE_TOOL(path, name)                                                                   \
-    do {                                                                                           \
-        if ((path).isEmpty())                                                                      \
-            CANNOT_CHECK(name " is not installed");                                                \
-    } while (false)
-
-// A process of another program that holds a file as long as the test needs it.
-class Holder
-{
-public:
-    Holder() = default;
-    Holder(const Holder &) = delete;
-    Holder &operator=(const Holder &) = delete;
-    ~Holder()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    // Starts program and feeds it input; true once it has printed "ready", that is, once
-    // it holds what it was told to hold.
-    bool start(const QString &program, const QStringList &arguments, const QByteArray &input)
-    {
-        m_process.setProgram(program);
-        m_process.setArguments(arguments);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        if (!m_process.waitForStarted())
-            return false;
-        m_process.write(input);
-        QByteArray output;
-        while (!output.contains("ready") && m_process.waitForReadyRead(10'000))
-            output += m_process.readAllStandardOutput();
-        return output.contains("ready");
-    }
-
-private:
-    QProcess m_process;
-};
-
-// The names whose contents differ, for a failure's message.
-QString differences(const storetest::TreeContents &actual, const storetest::TreeContents &expected)
-{
-    QStringList names;
-    for (const auto &[name, bytes] : actual) {
-        const auto other = expected.find(name);
-        if (other == expected.end())
-            names.append(u"unexpected "_s + QString::fromLatin1(name.toPercentEncoding("/")));
-        else if (other->second != bytes)
-            names.append(u"changed "_s + QString::fromLatin1(name.toPercentEncoding("/")));
-    }
-    for (const auto &[name, bytes] : expected) {
-        if (!actual.count(name))
-            names.append(u"missing "_s + QString::fromLatin1(name.toPercentEncoding("/")));
-    }
-    return names.join(u", "_s);
 }
 
 QString pragma(sqlite3 *db, const char *name)
