@@ -1,8 +1,12 @@
 #include "beeicon.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -82,15 +86,45 @@ QImage beeImage(int size)
     return image;
 }
 
-void addBeeSizes(QIcon &icon, std::span<const int> sizes)
+namespace {
+
+// The bee drawn for each size and screen scale it is asked for, so that title bars and taskbars
+// get an image made at their size in device pixels, not a neighbouring size stretched.
+class BeeIconEngine : public QIconEngine
 {
-    for (int size : sizes)
-        icon.addPixmap(QPixmap::fromImage(beeImage(size)));
-}
+public:
+    explicit BeeIconEngine(QList<QSize> sizes) : m_sizes(std::move(sizes)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1;
+        const int side = qRound(std::min(rect.width(), rect.height()) * scale);
+        painter->drawImage(QRectF(rect), beeImage(side));
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode, QIcon::State, qreal scale) override
+    {
+        QPixmap drawn = QPixmap::fromImage(beeImage(std::min(size.width(), size.height())));
+        drawn.setDevicePixelRatio(scale);
+        return drawn;
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return m_sizes; }
+    QIconEngine *clone() const override { return new BeeIconEngine(m_sizes); }
+    QString key() const override { return QStringLiteral("BeeIconEngine"); }
+
+private:
+    QList<QSize> m_sizes;
+};
+
+} // namespace
 
 QIcon beeIcon(std::span<const int> sizes)
 {
-    QIcon icon;
-    addBeeSizes(icon, sizes);
-    return icon;
+    QList<QSize> listed;
+    for (int size : sizes)
+        listed << QSize(size, size);
+    return QIcon(new BeeIconEngine(listed));
 }

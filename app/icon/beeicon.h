@@ -12,12 +12,10 @@ QImage beeImage(int size);
 // The sizes the desktop asks for.
 inline constexpr int beeIconSizes[] = {16, 32, 48, 64, 128, 256};
 
-// The sizes title bars and taskbars show, and the rest.
+// The sizes title bars and taskbars show.
 inline constexpr int beeTitleBarSizes[] = {16, 32, 48, 64};
-inline constexpr int beeLargeSizes[] = {128, 256};
 
-// The icon in the given sizes, by default all six.
+// The icon in the given sizes, by default all six. Each image is drawn when it is asked for, at
+// the size in device pixels of the screen it is for: on a screen at 150 % the 16 px image is a
+// bee drawn at 24 px.
 QIcon beeIcon(std::span<const int> sizes = beeIconSizes);
-
-// Adds the bee in the given sizes to an icon.
-void addBeeSizes(QIcon &icon, std::span<const int> sizes);

@@ -22,10 +22,7 @@ protected:
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    // The small sizes stay as they are; only the large ones are drawn now.
-                    QIcon icon = QApplication::windowIcon();
-                    addBeeSizes(icon, beeLargeSizes);
-                    QApplication::setWindowIcon(icon);
+                    QApplication::setWindowIcon(beeIcon(beeIconSizes));
                     deleteLater();
                 },
                 Qt::QueuedConnection);

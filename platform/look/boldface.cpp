@@ -5,6 +5,7 @@
 #include <QList>
 #include <QtEndian>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -21,11 +22,16 @@ constexpr qsizetype selectionAt = 62;   // in the OS/2 table
 constexpr qsizetype macStyleAt = 44;    // in the head table
 constexpr qsizetype indexFormatAt = 50; // in the head table: 1 where loca holds 32-bit offsets
 constexpr qsizetype glyphCountAt = 4;   // in the maxp table
+constexpr qsizetype unitsPerEmAt = 18;  // in the head table
 constexpr quint16 selectionBold = 0x20;
+constexpr quint16 selectionRegular = 0x40;
 constexpr quint16 macStyleBold = 0x01;
 // Qt's FreeType engine thickens a face asked for in bold only when it is not marked bold and
 // its weight class is below 700; semi-bold still makes it the family's closest bold face.
 constexpr quint16 semiBold = 600;
+constexpr quint16 bold = 700;
+// The strength, in parts of the em, that the engine thickens a face by.
+constexpr double thickeningPerEm = 1.0 / 24;
 
 bool holds(const QByteArray &data, qsizetype at, qsizetype length)
 {
@@ -42,12 +48,20 @@ void write16(QByteArray &data, qsizetype at, quint16 value)
     qToBigEndian(value, data.data() + at);
 }
 
+int tableCount(const QByteArray &face)
+{
+    return read16(face, 4);
+}
+
+// The face's header and its whole table directory lie in the data, so that every record can be
+// read as it is.
 bool isSingleTrueTypeFace(const QByteArray &face)
 {
     if (!holds(face, 0, tableDirectoryAt))
         return false;
     const quint32 version = qFromBigEndian<quint32>(face.constData());
-    return version == trueTypeOutlines || version == appleTrueTypeOutlines;
+    return (version == trueTypeOutlines || version == appleTrueTypeOutlines) &&
+           holds(face, tableDirectoryAt, tableCount(face) * tableRecordSize);
 }
 
 struct Table
@@ -57,18 +71,11 @@ struct Table
     qsizetype length = 0;
 };
 
-int tableCount(const QByteArray &face)
-{
-    return read16(face, 4);
-}
-
 // A table of the face, or none (record -1) where it is missing or shorter than needed.
 Table tableAt(const QByteArray &face, const char (&tag)[5], qsizetype neededLength)
 {
     for (int i = 0; i < tableCount(face); ++i) {
         const qsizetype record = tableDirectoryAt + i * tableRecordSize;
-        if (!holds(face, record, tableRecordSize))
-            return {};
         if (face.mid(record, 4) != tag)
             continue;
         const qsizetype start = qFromBigEndian<quint32>(face.constData() + record + 8);
@@ -80,8 +87,9 @@ Table tableAt(const QByteArray &face, const char (&tag)[5], qsizetype neededLeng
     return {};
 }
 
-// The glyph table with the contours of every glyph running outward, and the index to it; the
-// index keeps its format where the table still fits it.
+// The glyph table with the contours of every glyph running outward and thickened by the
+// strength (none for 0), and the index to it; the index keeps its format where the table still
+// fits it.
 struct Glyphs
 {
     QByteArray table;
@@ -90,7 +98,7 @@ struct Glyphs
 };
 
 std::optional<Glyphs> outwardGlyphs(const QByteArray &face, const Table &glyf, const Table &loca,
-                                    int glyphCount, bool longIndex)
+                                    int glyphCount, bool longIndex, double strength)
 {
     const qsizetype entrySize = longIndex ? 4 : 2;
     if (loca.length < (glyphCount + 1) * entrySize)
@@ -107,8 +115,9 @@ std::optional<Glyphs> outwardGlyphs(const QByteArray &face, const Table &glyf, c
         if (start > end || end > glyf.length)
             return std::nullopt;
         offsets << glyphs.table.size();
-        glyphs.table +=
+        const QByteArray outward =
             glyphWithOutwardContours(QByteArrayView(face).sliced(glyf.start + start, end - start));
+        glyphs.table += strength > 0 ? thickenedGlyph(outward, strength) : outward;
         if (glyphs.table.size() % 2 != 0)
             glyphs.table += '\0';
     }
@@ -148,43 +157,71 @@ QByteArray withTables(const QByteArray &face, const QList<std::pair<Table, QByte
     return rebuilt;
 }
 
-// A contour that runs against the format's direction is thickened inward: where a glyph also
-// has contours running the right way, as the double acute of ő does beside its o, the font
-// engine wears it away. Every such contour is turned round; the face is left as it is where its
-// glyphs cannot be read.
-QByteArray withOutwardContours(const QByteArray &face)
+// Every glyph with the contours that run against the format's direction turned round, and
+// thickened by the strength where it is above 0. A contour that runs the wrong way is thickened
+// inward: where a glyph also has contours running the right way, as the double acute of ő does
+// beside its o, it is worn away. Nothing where the glyphs cannot be read.
+std::optional<QByteArray> withOutwardContours(const QByteArray &face, double strengthPerEm)
 {
     const Table head = tableAt(face, "head", indexFormatAt + 2);
     const Table maxp = tableAt(face, "maxp", glyphCountAt + 2);
     const Table glyf = tableAt(face, "glyf", 0);
     const Table loca = tableAt(face, "loca", 0);
     if (head.record < 0 || maxp.record < 0 || glyf.record < 0 || loca.record < 0)
-        return face;
+        return std::nullopt;
     const bool longIndex = read16(face, head.start + indexFormatAt) == 1;
-    const std::optional<Glyphs> glyphs =
-        outwardGlyphs(face, glyf, loca, read16(face, maxp.start + glyphCountAt), longIndex);
+    const double strength = read16(face, head.start + unitsPerEmAt) * strengthPerEm;
+    const std::optional<Glyphs> glyphs = outwardGlyphs(
+        face, glyf, loca, read16(face, maxp.start + glyphCountAt), longIndex, strength);
     if (!glyphs)
-        return face;
+        return std::nullopt;
     QByteArray headData = face.mid(head.start, head.length);
     write16(headData, indexFormatAt, glyphs->longIndex ? 1 : 0);
     return withTables(face, {{glyf, glyphs->table}, {loca, glyphs->index}, {head, headData}});
 }
 
+struct StyleTables
+{
+    qsizetype os2 = -1;
+    qsizetype head = -1;
+};
+
+// Where the face's weight and bold marks are; none where it is not a TrueType face that has them.
+std::optional<StyleTables> styleTables(const QByteArray &face)
+{
+    if (!isSingleTrueTypeFace(face))
+        return std::nullopt;
+    const StyleTables tables{tableAt(face, "OS/2", selectionAt + 2).start,
+                             tableAt(face, "head", macStyleAt + 2).start};
+    if (tables.os2 < 0 || tables.head < 0)
+        return std::nullopt;
+    return tables;
+}
+
 } // namespace
+
+// FreeType and fontconfig do not check table checksums, so they are left as they are.
+QByteArray outwardBoldFace(QByteArray face)
+{
+    const std::optional<StyleTables> at = styleTables(face);
+    if (!at)
+        return {};
+    write16(face, at->os2 + weightClassAt, semiBold);
+    write16(face, at->os2 + selectionAt, read16(face, at->os2 + selectionAt) & ~selectionBold);
+    write16(face, at->head + macStyleAt, read16(face, at->head + macStyleAt) & ~macStyleBold);
+    return withOutwardContours(face, 0).value_or(face);
+}
 
 QByteArray thickenedBoldFace(QByteArray face)
 {
-    if (!isSingleTrueTypeFace(face))
+    const std::optional<StyleTables> at = styleTables(face);
+    if (!at)
         return {};
-    // FreeType and fontconfig do not check table checksums, so they are left as they are.
-    const qsizetype os2 = tableAt(face, "OS/2", selectionAt + 2).start;
-    const qsizetype head = tableAt(face, "head", macStyleAt + 2).start;
-    if (os2 < 0 || head < 0)
-        return {};
-    write16(face, os2 + weightClassAt, semiBold);
-    write16(face, os2 + selectionAt, read16(face, os2 + selectionAt) & ~selectionBold);
-    write16(face, head + macStyleAt, read16(face, head + macStyleAt) & ~macStyleBold);
-    return withOutwardContours(face);
+    write16(face, at->os2 + weightClassAt, std::max(read16(face, at->os2 + weightClassAt), bold));
+    write16(face, at->os2 + selectionAt,
+            (read16(face, at->os2 + selectionAt) | selectionBold) & ~selectionRegular);
+    write16(face, at->head + macStyleAt, read16(face, at->head + macStyleAt) | macStyleBold);
+    return withOutwardContours(face, thickeningPerEm).value_or(QByteArray());
 }
 
 } // namespace platform

@@ -4,11 +4,20 @@
 
 namespace platform {
 
-// A copy of a TrueType bold face that the font engine thickens as it draws: its bold marks
-// are cleared and its weight class set just below bold, and every contour that runs against
-// the format's direction is turned round, so that thickening widens it instead of wearing it
-// away. The advance widths and the filled shapes stay those of the file. Empty where the data
-// is not a single TrueType face with the tables this needs.
+// Two copies of a TrueType bold face whose outlines have regular strokes: in both, every
+// contour that runs against the format's direction is turned round, so that thickening widens
+// it instead of wearing it away, and the advance widths stay those of the file. Empty where the
+// data is not a single TrueType face with the tables this needs.
+//
+// For the font engine to thicken as it draws: the bold marks cleared and the weight class set
+// just below bold; the filled shapes stay as they are. The engine thickens a glyph after fitting it
+// to the pixel grid, at the size it was asked for; on a scaled screen that is the unscaled size, so
+// the strokes come out too thin there.
+QByteArray outwardBoldFace(QByteArray face);
+
+// Thickened in the file itself, by the strength the engine thickens with (a 24th of the em),
+// and marked bold, so that the engine draws it as it is: being in the face's own units, the
+// strokes keep their weight on a screen of any scale.
 QByteArray thickenedBoldFace(QByteArray face);
 
 } // namespace platform

@@ -6,12 +6,16 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QRawFont>
+#include <QScreen>
 #include <QStringList>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdio>
 #include <future>
+#include <system_error>
 #include <unistd.h>
 
 namespace platform {
@@ -30,14 +34,27 @@ QString &loadedFamily()
 }
 
 // The bold file is bold in its small bitmaps only; its outlines, which are what gets drawn,
-// have regular strokes on bold advance widths. The engine thickens them as it draws, so bold
-// text keeps the bold widths and looks bold. Without a usable bold file the engine thickens
-// the regular face instead, on its narrower widths.
+// have regular strokes on bold advance widths. They are thickened, so bold text keeps the bold
+// widths and looks bold: by the engine as it draws, or, for scaled screens, in the file. Without
+// a usable bold file the engine thickens the regular face instead, on its narrower widths.
 struct BoldFace
 {
     QString folder;
-    QByteArray face;
+    QByteArray outward;
+    QByteArray thickened;
 };
+
+// Once any screen is scaled, Qt fits no glyph to the pixel grid on any screen, and its own
+// thickening, made at the unscaled size, comes out too thin on the scaled ones: there the face
+// thickened in the file is drawn. Otherwise the engine thickens after fitting to the grid, as
+// the desktop draws bold at 100 %.
+bool anyScreenScaled()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [](const QScreen *screen) {
+        return !qFuzzyCompare(screen->devicePixelRatio(), 1.0);
+    });
+}
 
 // Read with the C library, not QFile: this may run on a thread of its own before the
 // application object exists, and the first QObject made decides which thread Qt takes for
@@ -59,7 +76,9 @@ QByteArray fileBytes(const QString &path)
 BoldFace adaptedBoldFace(const QString &folder)
 {
     const QByteArray file = fileBytes(folder + QStringLiteral("/tahomabd.ttf"));
-    return {folder, file.isEmpty() ? QByteArray() : thickenedBoldFace(file)};
+    if (file.isEmpty())
+        return {folder, {}, {}};
+    return {folder, outwardBoldFace(file), thickenedBoldFace(file)};
 }
 
 // The bold face of the first folder that holds the regular one.
@@ -87,8 +106,13 @@ constexpr qsizetype winDescentAt = 76;
 
 void prepareDesignFontsAhead()
 {
-    if (!boldFaceAhead().valid())
+    if (boldFaceAhead().valid())
+        return;
+    // Where no thread can be had, the bold face is read when the fonts are loaded.
+    try {
         boldFaceAhead() = std::async(std::launch::async, firstBoldFace);
+    } catch (const std::system_error &) {
+    }
 }
 
 void loadDesignFonts()
@@ -102,8 +126,9 @@ void loadDesignFonts()
         if (regular < 0)
             continue;
         const BoldFace bold = ahead.folder == folder ? ahead : adaptedBoldFace(folder);
-        if (!bold.face.isEmpty())
-            QFontDatabase::addApplicationFontFromData(bold.face);
+        const QByteArray &face = anyScreenScaled() ? bold.thickened : bold.outward;
+        if (!face.isEmpty())
+            QFontDatabase::addApplicationFontFromData(face);
         const QStringList families = QFontDatabase::applicationFontFamilies(regular);
         if (!families.isEmpty()) {
             loadedFamily() = families.first();

@@ -4,6 +4,8 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -30,7 +32,7 @@ struct Point
 
 struct SimpleGlyph
 {
-    QByteArrayView header; // kept as it is: turning a contour changes neither
+    QByteArray header; // the contour count and the bounding box
     QList<quint16> contourEnds;
     QByteArrayView instructions;
     QList<Point> points;
@@ -88,7 +90,7 @@ std::optional<SimpleGlyph> readSimpleGlyph(QByteArrayView bytes)
 {
     Reader in(bytes);
     SimpleGlyph glyph;
-    glyph.header = in.take(headerSize);
+    glyph.header = in.take(headerSize).toByteArray();
     const int contours = in.ok() ? qFromBigEndian<qint16>(glyph.header.data()) : 0;
     if (contours <= 0)
         return std::nullopt;
@@ -156,7 +158,7 @@ std::optional<QByteArray> writeSimpleGlyph(const SimpleGlyph &glyph)
         flags << flag;
         previous = point;
     }
-    QByteArray out = glyph.header.toByteArray();
+    QByteArray out = glyph.header;
     for (quint16 end : glyph.contourEnds)
         append16(out, end);
     append16(out, quint16(glyph.instructions.size()));
@@ -237,7 +239,114 @@ QList<Contour> contoursRunningInward(const SimpleGlyph &glyph)
     return inward;
 }
 
+struct Vector
+{
+    double x = 0;
+    double y = 0;
+};
+
+// Moves the points of one contour outward by half the strength across and up, each along the
+// bisector of its two edges, and the whole contour up and right by half the strength, so that
+// left and bottom edges stay where they were: the way FreeType thickens an outline
+// (FT_Outline_EmboldenXY), done on the stored points. A point on a sharp turn (above some 160
+// degrees) moves without its lateral shift, and the shift never reaches past the shorter edge.
+void thickenContour(QList<Vector> &points, qsizetype first, qsizetype last, double strength,
+                    bool clockwise)
+{
+    const double half = strength / 2;
+    const auto next = [first, last](qsizetype i) { return i < last ? i + 1 : first; };
+    Vector in, anchor;
+    double inLength = 0;
+    double anchorLength = 0;
+    for (qsizetype i = last, j = first, k = -1; j != i && i != k; j = next(j)) {
+        Vector out;
+        double outLength = 0;
+        if (j != k) {
+            out = {points[j].x - points[i].x, points[j].y - points[i].y};
+            outLength = std::hypot(out.x, out.y);
+            if (outLength == 0)
+                continue;
+            out = {out.x / outLength, out.y / outLength};
+        } else {
+            out = anchor;
+            outLength = anchorLength;
+        }
+        if (inLength != 0) {
+            if (k < 0) {
+                k = i;
+                anchor = in;
+                anchorLength = inLength;
+            }
+            Vector shift;
+            double turn = in.x * out.x + in.y * out.y;
+            if (turn > -0.9375) {
+                turn += 1;
+                // Outward is left of an outer contour that runs clockwise, right of one that runs
+                // the other way.
+                const double side = clockwise ? 1 : -1;
+                shift = {-side * (in.y + out.y), side * (in.x + out.x)};
+                const double cross = -side * (out.x * in.y - out.y * in.x);
+                const double reach = std::min(inLength, outLength);
+                const double scale = half * cross <= reach * turn ? half / turn : reach / cross;
+                shift = {shift.x * scale, shift.y * scale};
+            }
+            for (; i != j; i = next(i)) {
+                points[i].x += half + shift.x;
+                points[i].y += half + shift.y;
+            }
+        } else {
+            i = j;
+        }
+        in = out;
+        inLength = outLength;
+    }
+}
+
+void write16(QByteArray &data, qsizetype at, qint16 value)
+{
+    qToBigEndian(value, data.data() + at);
+}
+
 } // namespace
+
+QByteArray thickenedGlyph(QByteArrayView bytes, double strength)
+{
+    std::optional<SimpleGlyph> glyph = readSimpleGlyph(bytes);
+    if (!glyph || strength <= 0)
+        return bytes.toByteArray();
+    qint64 twiceArea = 0;
+    for (const Contour &contour : contoursOf(*glyph))
+        twiceArea += contour.twiceArea;
+    if (twiceArea == 0)
+        return bytes.toByteArray(); // no direction to thicken outward by
+    QList<Vector> points;
+    for (const Point &point : glyph->points)
+        points << Vector{double(point.x), double(point.y)};
+    qsizetype first = 0;
+    for (const quint16 end : glyph->contourEnds) {
+        thickenContour(points, first, end, strength, twiceArea < 0);
+        first = end + 1;
+    }
+    int xMax = INT_MIN, yMin = INT_MAX, yMax = INT_MIN;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        glyph->points[i].x = int(std::lround(points[i].x));
+        glyph->points[i].y = int(std::lround(points[i].y));
+        xMax = std::max(xMax, glyph->points[i].x);
+        yMin = std::min(yMin, glyph->points[i].y);
+        yMax = std::max(yMax, glyph->points[i].y);
+    }
+    // The left edge stays as it was stored: the font engine places a glyph by it and the left
+    // side bearing.
+    if (xMax != qint16(xMax) || yMin != qint16(yMin) || yMax != qint16(yMax))
+        return bytes.toByteArray();
+    write16(glyph->header, 4, qint16(yMin));
+    write16(glyph->header, 6, qint16(xMax));
+    write16(glyph->header, 8, qint16(yMax));
+    // Hints keep stems at their stored widths, which are no longer the glyph's.
+    glyph->instructions = {};
+    const std::optional<QByteArray> thickened = writeSimpleGlyph(*glyph);
+    return thickened ? *thickened : bytes.toByteArray();
+}
 
 QByteArray glyphWithOutwardContours(QByteArrayView bytes)
 {

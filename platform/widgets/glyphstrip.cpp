@@ -1,5 +1,7 @@
 #include "glyphstrip.h"
 
+#include <QIconEngine>
+#include <QPainter>
 #include <QPixmap>
 
 #include <cstring>
@@ -66,13 +68,57 @@ QImage glyphStripImage(const char *const rows[16])
     return strip;
 }
 
+namespace {
+
+// Draws the strip's halves at the size each screen asks for: on a scaled screen every picture
+// pixel becomes a block of device pixels, one or two wide as the scale falls, never a blend of
+// its neighbours.
+class GlyphStripEngine : public QIconEngine
+{
+public:
+    explicit GlyphStripEngine(const QImage &strip) : m_strip(strip) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1;
+        painter->drawPixmap(rect, picture(rect.size() * scale, mode, scale));
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        return size.boundedTo(QSize(side, side));
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        return picture(size.boundedTo(QSize(side, side)), mode, 1);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        // Asked for in device pixels: the picture's side on that screen, at most.
+        const int shown = qRound(side * scale);
+        return picture(size.boundedTo(QSize(shown, shown)), mode, scale);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(side, side)}; }
+    QIconEngine *clone() const override { return new GlyphStripEngine(m_strip); }
+    QString key() const override { return QStringLiteral("GlyphStripEngine"); }
+
+private:
+    QPixmap picture(const QSize &deviceSize, QIcon::Mode mode, qreal scale) const
+    {
+        const QImage half = m_strip.copy(mode == QIcon::Disabled ? side : 0, 0, side, side);
+        QPixmap shown = QPixmap::fromImage(
+            half.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        shown.setDevicePixelRatio(scale);
+        return shown;
+    }
+
+    QImage m_strip;
+};
+
+} // namespace
+
 QIcon glyphStripIcon(const char *const rows[16])
 {
-    const QImage strip = glyphStripImage(rows);
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(strip.copy(0, 0, side, side)), QIcon::Normal);
-    icon.addPixmap(QPixmap::fromImage(strip.copy(side, 0, side, side)), QIcon::Disabled);
-    return icon;
+    return QIcon(new GlyphStripEngine(glyphStripImage(rows)));
 }
 
 } // namespace platform

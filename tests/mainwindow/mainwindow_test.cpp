@@ -1,6 +1,7 @@
 #include "modalanswer.h"
 
 #include "app/program.h"
+#include "ui/main/poemtablemodel.h"
 #include "ui/main/tform1.h"
 #include "ui/viewer/tform2.h"
 
@@ -328,9 +329,9 @@ void MainWindowTest::gridFollowsListAndMovesIt()
 
     list->last();
     QCOMPARE(grid->currentIndex().row(), list->currentRow());
-    QVERIFY(
-        !grid->model()->headerData(list->currentRow(), Qt::Vertical, Qt::DecorationRole).isNull());
-    QVERIFY(grid->model()->headerData(0, Qt::Vertical, Qt::DecorationRole).isNull());
+    const int marked = PoemTableModel::MarkedRole;
+    QVERIFY(grid->model()->headerData(list->currentRow(), Qt::Vertical, marked).toBool());
+    QVERIFY(!grid->model()->headerData(0, Qt::Vertical, marked).toBool());
     list->first();
     QCOMPARE(grid->currentIndex().row(), 0);
 

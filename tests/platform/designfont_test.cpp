@@ -130,14 +130,22 @@ QByteArray boldFaceFile()
     return {};
 }
 
-int glyphCount(const QByteArray &face)
+// A table of the face as its directory gives it; empty where it has none.
+QByteArray tableOf(const QByteArray &face, const char *tag)
 {
     for (int i = 0; i < read16(face, 4); ++i) {
         const char *record = face.constData() + 12 + 16 * i;
-        if (QByteArrayView(record, 4) == "maxp")
-            return read16(face, qFromBigEndian<quint32>(record + 8) + 4);
+        if (QByteArrayView(record, 4) == tag)
+            return face.mid(qFromBigEndian<quint32>(record + 8),
+                            qFromBigEndian<quint32>(record + 12));
     }
-    return 0;
+    return {};
+}
+
+int glyphCount(const QByteArray &face)
+{
+    const QByteArray maxp = tableOf(face, "maxp");
+    return maxp.size() >= 6 ? read16(maxp, 4) : 0;
 }
 
 // Two renderings of a glyph's coverage that differ by no more than the rasteriser's rounding
@@ -203,6 +211,7 @@ private Q_SLOTS:
     void adaptedFaceLosesBoldMarks();
     void unusableFaceData_data();
     void unusableFaceData();
+    void thickenedFaceMarkedBold();
     void readAheadEndsCleanly();
 };
 
@@ -321,7 +330,7 @@ void DesignFontTest::adaptedFaceRunsContoursOutward()
     const QByteArray original = boldFaceFile();
     if (original.isEmpty())
         CANNOT_CHECK("the bold face file is not installed");
-    const QByteArray adapted = platform::thickenedBoldFace(original);
+    const QByteArray adapted = platform::outwardBoldFace(original);
     QVERIFY(!adapted.isEmpty());
     const int glyphs = glyphCount(original);
     QVERIFY(glyphs > 900);
@@ -361,7 +370,7 @@ void DesignFontTest::adaptedFaceLosesBoldMarks()
     const qsizetype os2At = headAt + 54;
     qToBigEndian(quint16(700), original.data() + os2At + 4);
 
-    const QByteArray adapted = platform::thickenedBoldFace(original);
+    const QByteArray adapted = platform::outwardBoldFace(original);
     QCOMPARE(adapted.size(), original.size());
     QCOMPARE(read16(adapted, os2At + 4), quint16(600));
     QCOMPARE(read16(adapted, os2At + 62), quint16(0x80));
@@ -387,12 +396,39 @@ void DesignFontTest::unusableFaceData_data()
         << trueTypeFace(0x00010000, {{"head", head}, {"OS/2", os2.left(63)}});
     QTest::newRow("directory cut short") << whole.left(12 + 20);
     QTest::newRow("table past the end") << whole.left(whole.size() - 1);
+    // Every table the adapter rewrites is there, but the directory claims records far past the
+    // end of the data.
+    QByteArray enlarged = trueTypeFace(0x00010000, {{"head", head},
+                                                    {"maxp", table(6, 4, 0)},
+                                                    {"loca", QByteArray(2, '\0')},
+                                                    {"glyf", QByteArray()},
+                                                    {"OS/2", os2}});
+    qToBigEndian(quint16(5 + 40), enlarged.data() + 4);
+    QTest::newRow("table count enlarged") << enlarged;
 }
 
 void DesignFontTest::unusableFaceData()
 {
     QFETCH(QByteArray, face);
+    QVERIFY(platform::outwardBoldFace(face).isEmpty());
     QVERIFY(platform::thickenedBoldFace(face).isEmpty());
+}
+
+// The face thickened in the file is marked bold, so that the engine does not thicken it again,
+// and keeps its italic mark; the one the engine thickens is not (above).
+void DesignFontTest::thickenedFaceMarkedBold()
+{
+    const QByteArray os2 = table(96, 62, 0x40); // regular
+    QByteArray original = trueTypeFace(0x00010000, {{"head", table(54, 44, 0x02)},
+                                                    {"maxp", table(6, 4, 0)},
+                                                    {"loca", QByteArray(2, '\0')},
+                                                    {"glyf", QByteArray()},
+                                                    {"OS/2", os2}});
+    qToBigEndian(quint16(400), original.data() + original.size() - os2.size() + 4);
+    const QByteArray thickened = platform::thickenedBoldFace(original);
+    QCOMPARE(read16(tableOf(thickened, "OS/2"), 4), quint16(700));
+    QCOMPARE(read16(tableOf(thickened, "OS/2"), 62), quint16(0x20));
+    QCOMPARE(read16(tableOf(thickened, "head"), 44), quint16(0x03));
 }
 
 // A reading that is not waited for is waited for as it ends, and waiting twice does no harm;

@@ -1,8 +1,10 @@
 #include "dbgrid.h"
 
 #include "poemtablemodel.h"
+#include "rowindicator.h"
 
 #include "platform/look/designfont.h"
+#include "platform/look/devicepixels.h"
 #include "platform/widgets/guarded.h"
 #include "store/poemlist.h"
 
@@ -10,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -28,7 +31,9 @@ DBGrid::DBGrid(store::PoemList &list, PoemTableModel *model, QWidget *parent)
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectItems);
+    // The cells keep the grid's pixel; the lines in it are drawn by paintGridLines().
     setShowGrid(true);
+    setGridStyle(Qt::NoPen);
     setTabKeyNavigation(true);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
@@ -47,12 +52,14 @@ DBGrid::DBGrid(store::PoemList &list, PoemTableModel *model, QWidget *parent)
     disconnect(titles, &QHeaderView::sectionPressed, this, nullptr);
     disconnect(titles, &QHeaderView::sectionEntered, this, nullptr);
 
+    setVerticalHeader(new RowIndicatorHeader(PoemTableModel::MarkedRole, this));
     QHeaderView *indicator = verticalHeader();
     indicator->setSectionResizeMode(QHeaderView::Fixed);
     indicator->setDefaultSectionSize(gridRowHeight);
     indicator->setMinimumSectionSize(gridRowHeight);
     indicator->setFixedWidth(indicatorWidth);
     indicator->setHighlightSections(false);
+    indicator->setSectionsClickable(true);
     // A press in the indicator column makes that row current, as a click on its cells does.
     disconnect(indicator, &QHeaderView::sectionPressed, this, nullptr);
     disconnect(indicator, &QHeaderView::sectionEntered, this, nullptr);
@@ -205,6 +212,46 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     QTableView::currentChanged(current, previous);
     if (!m_following && current.isValid())
         platform::guarded([this, row = current.row()] { m_list.moveTo(row); });
+}
+
+void DBGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    paintGridLines();
+}
+
+// The grid's lines where the view would draw them, below each row and right of each column as
+// far as the cells reach, each the same number of device pixels thick on a scaled screen, where
+// the view's own pen covers one device pixel on some lines and two on others.
+void DBGrid::paintGridLines()
+{
+    const QHeaderView *rows = verticalHeader();
+    const QHeaderView *columns = horizontalHeader();
+    if (rows->count() == 0 || columns->count() == 0)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor colour =
+        QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const int lastColumn = columns->logicalIndex(columns->count() - 1);
+    const int right =
+        std::min(viewport()->width(), columnViewportPosition(lastColumn) + columnWidth(lastColumn));
+    const int firstRow = std::max(0, rowAt(0));
+    int lastRow = rowAt(viewport()->height() - 1);
+    if (lastRow < 0)
+        lastRow = rows->count() - 1;
+    const int bottom =
+        std::min(viewport()->height(), rowViewportPosition(lastRow) + rowHeight(lastRow));
+    QPainter painter(viewport());
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+        platform::fillPixelLine(painter, QRect(0, y, right, 1), colour);
+    }
+    for (int place = 0; place < columns->count(); ++place) {
+        const int column = columns->logicalIndex(place);
+        const int x = columnViewportPosition(column) + columnWidth(column) - 1;
+        platform::fillPixelLine(painter, QRect(x, 0, 1, bottom), colour);
+    }
 }
 
 void DBGrid::repaintIndicator(int row)

@@ -32,6 +32,7 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event) const override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool moveListByKey(const QKeyEvent *event);
@@ -39,6 +40,7 @@ private:
     int rowsPerPage() const;
     void followList();
     void repaintIndicator(int row);
+    void paintGridLines();
 
     store::PoemList &m_list;
     bool m_following = false;

@@ -7,27 +7,7 @@
 
 #include <QColor>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPalette>
-#include <QPixmap>
-
-namespace {
-
-// The row indicator: a small black triangle pointing at the current row.
-QPixmap indicatorPicture()
-{
-    QPixmap picture(8, 9);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    const QPoint triangle[] = {{2, 0}, {6, 4}, {2, 8}};
-    painter.drawPolygon(triangle, 3);
-    return picture;
-}
-
-} // namespace
 
 PoemTableModel::PoemTableModel(store::PoemList &list, QObject *parent)
     : QAbstractTableModel(parent), m_list(list)
@@ -88,10 +68,8 @@ QVariant PoemTableModel::data(const QModelIndex &index, int role) const
 QVariant PoemTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Vertical) {
-        if (role == Qt::DecorationRole && section == m_marked) {
-            static const QPixmap indicator = indicatorPicture();
-            return indicator;
-        }
+        if (role == MarkedRole)
+            return section == m_marked;
         return {};
     }
     switch (role) {

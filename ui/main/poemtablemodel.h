@@ -14,6 +14,8 @@ class PoemTableModel : public QAbstractTableModel
 
 public:
     enum Column { TitleColumn, DateColumn, ColumnCount };
+    // Vertical header data: true on the row the indicator marks.
+    static constexpr int MarkedRole = Qt::UserRole;
 
     explicit PoemTableModel(store::PoemList &list, QObject *parent = nullptr);
 

@@ -11,6 +11,7 @@
 #include "platform/widgets/screencursor.h"
 #include "store/poemlist.h"
 #include "store/poemqueries.h"
+#include "ui/viewer/bevelpanel.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -59,10 +60,8 @@ void describeCount(QWidget *grid, qint64 count)
 
 QFrame *makeDivider(QWidget *page, const char *name, int top)
 {
-    auto *panel = new QFrame(page);
+    auto *panel = new BevelPanel(page);
     panel->setObjectName(QLatin1String(name));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setLineWidth(1);
     panel->setFocusPolicy(Qt::NoFocus);
     panel->setGeometry(pageLeft, top, controlWidth, 3);
     return panel;

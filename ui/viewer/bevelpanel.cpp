@@ -1,8 +1,9 @@
 #include "bevelpanel.h"
 
+#include "platform/look/devicepixels.h"
+
 #include <QAccessibleWidget>
 #include <QPainter>
-#include <qdrawutil.h>
 
 namespace {
 
@@ -28,10 +29,12 @@ BevelPanel::BevelPanel(int borderWidth, QWidget *parent)
     setLineWidth(1);
 }
 
-void BevelPanel::paintEvent(QPaintEvent *event)
+void BevelPanel::paintEvent(QPaintEvent *)
 {
-    QFrame::paintEvent(event);
     QPainter painter(this);
+    platform::drawShadePanel(painter, rect(), palette(), false);
+    if (m_borderWidth <= 0)
+        return;
     const int edge = 1 + m_borderWidth;
-    qDrawShadePanel(&painter, rect().adjusted(edge, edge, -edge, -edge), palette(), true, 1);
+    platform::drawShadePanel(painter, rect().adjusted(edge, edge, -edge, -edge), palette(), true);
 }

@@ -44,10 +44,8 @@ void TForm2::createFrame()
 // Title and date, each one centred line that is clipped, never wrapped or shortened.
 void TForm2::createHeading()
 {
-    Panel1 = new QFrame(this);
+    Panel1 = new BevelPanel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
     Panel1->setGeometry(0, 0, clientWidth, 97);
     Panel1->setFont(platform::designFont(15, platform::Bold | platform::Italic));
 
