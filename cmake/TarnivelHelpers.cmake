@@ -19,13 +19,25 @@ function(tarnivel_add_test)
     add_executable(${T_NAME} ${T_SOURCES})
     tarnivel_target_defaults(${T_NAME})
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBRARIES})
-    target_compile_definitions(${T_NAME} PRIVATE TARNIVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                                 TARNIVEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    target_compile_definitions(${T_NAME} PRIVATE TARNIVEL_SOURCE_DIR="${TARNIVEL_TEST_SOURCE_DIR}"
+                                                 TARNIVEL_BINARY_DIR="${TARNIVEL_TEST_BINARY_DIR}")
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set_tests_properties(${T_NAME} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
         LABELS "${T_LABELS}")
+    if(CMAKE_CROSSCOMPILING AND WIN32)
+        set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED wine_prefix)
+    endif()
 endfunction()
+
+# The tree's folders as a test sees them: under Wine the host's file system is drive Z.
+if(CMAKE_CROSSCOMPILING AND WIN32)
+    set(TARNIVEL_TEST_SOURCE_DIR Z:${PROJECT_SOURCE_DIR})
+    set(TARNIVEL_TEST_BINARY_DIR Z:${PROJECT_BINARY_DIR})
+else()
+    set(TARNIVEL_TEST_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+    set(TARNIVEL_TEST_BINARY_DIR ${PROJECT_BINARY_DIR})
+endif()
 
 # Lets target and whatever links it include the headers of the calling folder, spelt from
 # the top of the tree ("store/poemlist.h"), and no other folder: the include root is a folder

@@ -1,0 +1,59 @@
+#!/bin/bash
+# Runs a Windows program of the cross build under Wine, in a Wine prefix of the build's own:
+#   wine-run.sh WINE PREFIX DLL_DIRS PROGRAM [ARGUMENT...]
+#   wine-run.sh WINE PREFIX DLL_DIRS --fresh
+# DLL_DIRS are host folders, separated by ':', where the program's libraries are found.
+# --fresh removes the prefix and makes it again. A missing prefix is made first.
+#
+# A new prefix gets Wine's Tahoma faces in its fonts folder, where Windows keeps its own: this
+# Wine looks for the faces of its fonts-wine package under a folder name it cannot resolve
+# (its data folder followed by "/../fonts"), so without them every "Tahoma" would be drawn
+# in a fallback face.
+set -euo pipefail
+
+wine=$1 prefix=$2 dll_dirs=$3
+shift 3
+
+export WINEPREFIX=$prefix
+export WINEDEBUG=${WINEDEBUG:--all}
+# No menu entries or file associations on the host, no installer of Mono or Gecko.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+server=$(dirname "$wine")/wineserver64
+[ -x "$server" ] || server=wineserver
+
+make_prefix() {
+    rm -rf "$prefix"
+    mkdir -p "$prefix"
+    "$wine" wineboot --init >/dev/null 2>&1
+    "$server" -w
+    local fonts=$prefix/drive_c/windows/Fonts
+    for face in tahoma.ttf tahomabd.ttf; do
+        for folder in /usr/share/wine/fonts /usr/share/fonts/truetype/wine; do
+            if [ -f "$folder/$face" ]; then
+                cp "$folder/$face" "$fonts/"
+                break
+            fi
+        done
+    done
+    touch "$prefix/.made"
+}
+
+exec 8>"${prefix%/}.lock"
+if [ "${1:-}" = --fresh ]; then
+    flock 8
+    "$server" -k 2>/dev/null || true
+    make_prefix
+    exit 0
+fi
+flock 8
+[ -f "$prefix/.made" ] || make_prefix
+flock -u 8
+exec 8>&-
+
+path=""
+IFS=: read -r -a dirs <<<"$dll_dirs"
+for dir in "${dirs[@]}"; do
+    path="$path${path:+;}Z:${dir//\//\\}"
+done
+export WINEPATH=$path
+exec "$wine" "$@"
