@@ -1,9 +1,10 @@
 # Sourced by the scripts that need a screen of their own (the end-to-end test, the
 # benchmarks). start_x_display [XVFB_OPTION...] starts Xvfb on a free display number and
-# openbox on it, exports DISPLAY, and adds both processes to the caller's `pids` array.
+# openbox on it, exports DISPLAY, and adds both processes to the caller's `pids` array. The
+# screen is 1280 x 1024 unless XVFB_SCREEN gives another (WIDTHxHEIGHTxDEPTH).
 start_x_display() {
     exec 5<> <(:)
-    Xvfb -displayfd 5 "$@" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd 5 "$@" -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
     pids+=($!)
     local number=""
     for _ in $(seq 100); do
