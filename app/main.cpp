@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <csignal>
+
 namespace {
 
 // Yes and No and the other standard buttons in the system's language, where Qt's own
@@ -28,6 +30,11 @@ void loadToolkitTranslations(QApplication &app, QTranslator &translator)
 int main(int argc, char *argv[])
 {
     platform::openClosedStandardStreams();
+#ifdef SIGXFSZ
+    // A write over the file-size limit then fails (EFBIG) and the start reports it, instead of
+    // the signal ending the program in the middle of writing the working copy.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     platform::DisplayStart displayStart;
     platform::FontSetupAhead fontSetup;
     platform::prepareDesignFontsAhead();

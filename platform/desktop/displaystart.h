@@ -8,6 +8,10 @@ namespace platform {
 // on stderr and status 2, instead of the toolkit's abort. Messages of a start that works are
 // passed on at finished(). On a Wayland desktop that also offers X, X is preferred, since only
 // there can a window place itself in the middle of the screen; Wayland is the fallback.
+// A start that lacks memory or threads (tight limits) ends with a line and status 1 instead of
+// an abort or a wait that never ends: finished() has the toolkit's painting threads started
+// and kept, and from then on a thread the toolkit cannot start, or an exception nothing
+// catches, ends the program the same way.
 class DisplayStart
 {
 public:
