@@ -8,7 +8,7 @@ packages="cmake g++ make pkg-config qt6-base-dev libxcb1-dev libfontconfig-dev q
 case "$usage" in
     run) ;;
     test) packages="$packages python3-pyatspi at-spi2-core dbus orca xvfb xauth xdotool openbox x11-utils imagemagick libbenchmark-dev
-                             desktop-file-utils appstream lintian dpkg-dev file clang-format" ;;
+                             desktop-file-utils appstream lintian dpkg-dev file clang-format bindfs fuse3" ;;
     # The cross toolchain (tools/windows/toolchain.sh) and the tests under Wine.
     windows) packages="$packages g++-mingw-w64-x86-64-posix wine64 tcl dpkg-dev ninja-build perl
                              xvfb xauth xdotool openbox x11-utils imagemagick" ;;
