@@ -40,7 +40,7 @@ QRect deviceRect(const QPainter &painter, const QRect &rect)
 
 int deviceLineWidth(const QPainter &painter)
 {
-    return std::max(1, int(std::floor(deviceScale(painter) + 0.5)));
+    return std::max(1, int(std::floor(deviceScale(painter) + 1e-6)));
 }
 
 void fillPixelLine(QPainter &painter, const QRect &line, const QColor &colour)
@@ -57,10 +57,14 @@ void fillPixelLine(QPainter &painter, const QRect &line, const QColor &colour)
 // last pixel; the dark ones the bottom row and the rest of the right column.
 void drawShadePanel(QPainter &painter, const QRect &rect, const QPalette &palette, bool sunken)
 {
-    const QRect d = deviceRect(painter, rect);
-    const int t = std::min({deviceLineWidth(painter), d.width() / 2, d.height() / 2});
+    QRect d = deviceRect(painter, rect);
+    const int t = std::min({deviceLineWidth(painter), d.width() / 2, d.height() / 3});
     if (t <= 0)
         return;
+    // A divider: its light, face and dark rows each as thick as the others; the device row or
+    // two a fractional scale leaves below them are the face's.
+    if (rect.height() == 3)
+        d.setHeight(3 * t);
     const QColor light = palette.color(sunken ? QPalette::Dark : QPalette::Light);
     const QColor dark = palette.color(sunken ? QPalette::Light : QPalette::Dark);
     fillDeviceRect(painter, QRect(d.left(), d.top(), d.width() - t, t), light);

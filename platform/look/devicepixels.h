@@ -12,8 +12,9 @@ namespace platform {
 // thick covers one device pixel here and two there, as its edges fall between device pixels;
 // these draw it a whole number of device pixels thick, the same everywhere, on device pixels.
 
-// How many device pixels thick a line of one layout pixel is drawn at the painter's scale:
-// 1 below 150 %, 2 from 150 % to below 250 %, and so on.
+// How many device pixels thick a line of one layout pixel is drawn at the painter's scale: the
+// whole device pixels a layout pixel holds, 1 up to 199 %, 2 from 200 %. Three such lines (a
+// divider's light, face and dark) then fit the device pixels of three layout pixels at any scale.
 int deviceLineWidth(const QPainter &painter);
 
 // The device rectangle whose edges are the device pixels nearest to those of a rectangle in the
@@ -29,7 +30,8 @@ void fillDeviceRect(QPainter &painter, const QRect &device, const QColor &colour
 void fillPixelLine(QPainter &painter, const QRect &line, const QColor &colour);
 
 // The raised (light above and left, dark below and right) or sunken edge of a panel, one line
-// wide, drawn inside the rectangle's device edges as the desktop draws a panel's edge.
+// wide, drawn inside the rectangle's device edges as the desktop draws a panel's edge. A panel
+// three layout pixels high is a divider: its three lines from its top, each one line thick.
 void drawShadePanel(QPainter &painter, const QRect &rect, const QPalette &palette, bool sunken);
 
 } // namespace platform

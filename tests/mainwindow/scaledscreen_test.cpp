@@ -202,7 +202,7 @@ QString gridLines(QTableView *grid)
 }
 
 // The device thickness of the light and dark edge lines met going in from each side of a panel
-// at its middle, up to the third change of colour.
+// at its middle, up to the third change of colour, and of a divider's face between them.
 QString panelEdges(QWidget *panel)
 {
     const QImage image = grabbed(panel);
@@ -216,8 +216,10 @@ QString panelEdges(QWidget *panel)
     const QPoint steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     QList<int> lengths;
     for (int side = 0; side < 4; ++side) {
-        // A panel three pixels high has no middle to go in from at its left and right.
-        if (side < 2 && panel->height() < 8)
+        // A divider, three pixels high, is read from its top only: it has no middle to go in
+        // from at its left and right, and below its lines lies the face a fractional scale
+        // leaves over.
+        if (side != 2 && panel->height() < 8)
             continue;
         QPoint at = starts[side];
         for (int run = 0; run < 3 && image.rect().contains(at); ++run) {
@@ -225,7 +227,8 @@ QString panelEdges(QWidget *panel)
             int length = 0;
             for (; image.rect().contains(at) && image.pixel(at) == colour; at += steps[side])
                 ++length;
-            if (edges.count(colour))
+            // A divider's face between its light and dark lines is a line of its own.
+            if (edges.count(colour) || panel->height() < 8)
                 lengths << length;
         }
     }
