@@ -105,10 +105,17 @@ public:
     {
         return scaledPixmap(size, mode, state, 1);
     }
+    // Drawn once per size and scale.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode, QIcon::State, qreal scale) override
     {
-        QPixmap drawn = QPixmap::fromImage(beeImage(std::min(size.width(), size.height())));
+        const int side = std::min(size.width(), size.height());
+        for (const QPixmap &made : m_made) {
+            if (made.width() == side && made.devicePixelRatio() == scale)
+                return made;
+        }
+        QPixmap drawn = QPixmap::fromImage(beeImage(side));
         drawn.setDevicePixelRatio(scale);
+        m_made.append(drawn);
         return drawn;
     }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return m_sizes; }
@@ -117,6 +124,7 @@ public:
 
 private:
     QList<QSize> m_sizes;
+    QList<QPixmap> m_made;
 };
 
 } // namespace

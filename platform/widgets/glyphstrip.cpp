@@ -102,16 +102,30 @@ public:
     QString key() const override { return QStringLiteral("GlyphStripEngine"); }
 
 private:
-    QPixmap picture(const QSize &deviceSize, QIcon::Mode mode, qreal scale) const
+    // Made once per state, size and scale: a button asks each time it is painted.
+    QPixmap picture(const QSize &deviceSize, QIcon::Mode mode, qreal scale)
     {
-        const QImage half = m_strip.copy(mode == QIcon::Disabled ? side : 0, 0, side, side);
+        const bool disabled = mode == QIcon::Disabled;
+        for (const Made &made : m_made) {
+            if (made.disabled == disabled && made.shown.size() == deviceSize &&
+                made.shown.devicePixelRatio() == scale)
+                return made.shown;
+        }
+        const QImage half = m_strip.copy(disabled ? side : 0, 0, side, side);
         QPixmap shown = QPixmap::fromImage(
             half.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::FastTransformation));
         shown.setDevicePixelRatio(scale);
+        m_made.append({disabled, shown});
         return shown;
     }
 
+    struct Made
+    {
+        bool disabled;
+        QPixmap shown;
+    };
     QImage m_strip;
+    QList<Made> m_made;
 };
 
 } // namespace
