@@ -25,6 +25,11 @@ function(tarnivel_add_test)
     set_tests_properties(${T_NAME} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
         LABELS "${T_LABELS}")
+    if(WIN32)
+        # Qt's offscreen platform reads its faces from a folder, not from the system: the
+        # system's own folder of faces, as the windows platform would find them.
+        set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "QT_QPA_FONTDIR=C:/windows/Fonts")
+    endif()
     if(CMAKE_CROSSCOMPILING AND WIN32)
         set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED wine_prefix)
     endif()

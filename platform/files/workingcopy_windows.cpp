@@ -55,15 +55,20 @@ std::wstring currentPath()
     return {};
 }
 
-// The folder the directory handle holds, wherever it is now, as a long path.
-std::wstring heldFolder(HANDLE dir)
+// The folder the directory handle holds, as a long path. Where the system cannot tell (Wine
+// answers for paths within the old length limit only), the path it was opened by: the handle
+// keeps the folder from being renamed or removed, so that path still leads to it.
+std::wstring heldFolder(HANDLE dir, const QByteArray &openedAs)
 {
+    if (dir == INVALID_HANDLE_VALUE)
+        return {};
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD got = ::GetFinalPathNameByHandleW(dir, path.data(), DWORD(path.size()),
                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (got == 0)
-            return {};
+            return openedAs.isEmpty() ? std::wstring()
+                                      : longPath(QFile::decodeName(openedAs).toStdWString());
         if (got < path.size()) {
             path.resize(got);
             return longPath(path);
@@ -202,12 +207,13 @@ WorkingCopy WorkingCopy::inCurrentDirectory(const QByteArray &name)
     WorkingCopy copy;
     const std::wstring path = currentPath();
     // Held, not looked up again: the files are reached through the folder this handle holds.
-    // Every kind of sharing is allowed, as the system's own hold on the current directory does.
-    const HANDLE dir =
-        path.empty() ? INVALID_HANDLE_VALUE
-                     : ::CreateFileW(longPath(path).c_str(), FILE_LIST_DIRECTORY,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // Others may read and write in the folder but not rename or remove it, as with the system's
+    // own hold on a current directory.
+    const HANDLE dir = path.empty()
+                           ? INVALID_HANDLE_VALUE
+                           : ::CreateFileW(longPath(path).c_str(), FILE_LIST_DIRECTORY,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     copy.m_dir = value(dir);
     copy.m_path = QFile::encodeName(QString::fromStdWString(path));
     copy.m_name = name;
@@ -219,7 +225,7 @@ WorkingCopy WorkingCopy::inCurrentDirectory(const QByteArray &name)
 // CREATE_NEW, so a file made there is known to be ours.
 WorkingCopy::Found WorkingCopy::openAtName()
 {
-    const std::wstring folder = heldFolder(handle(m_dir));
+    const std::wstring folder = heldFolder(handle(m_dir), m_path);
     if (folder.empty())
         return Found::Nothing;
     const std::wstring path = folder + L"\\" + wide(m_name);
@@ -353,7 +359,7 @@ bool WorkingCopy::sync()
 // without sharing.
 bool WorkingCopy::exists() const
 {
-    const std::wstring folder = m_dir >= 0 ? heldFolder(handle(m_dir)) : std::wstring();
+    const std::wstring folder = m_dir >= 0 ? heldFolder(handle(m_dir), m_path) : std::wstring();
     if (folder.empty())
         return false;
     const HANDLE file = ::CreateFileW((folder + L"\\" + wide(m_name)).c_str(), FILE_READ_ATTRIBUTES,
@@ -371,7 +377,7 @@ bool WorkingCopy::isAtName() const
 {
     if (m_file < 0)
         return false;
-    const std::wstring folder = heldFolder(handle(m_dir));
+    const std::wstring folder = heldFolder(handle(m_dir), m_path);
     if (folder.empty())
         return false;
     const HANDLE file = ::CreateFileW(

@@ -23,6 +23,8 @@ int wmain(int argc, wchar_t *argv[])
         std::fprintf(stderr, "store_hold_file: cannot open (error %lu)\n", ::GetLastError());
         return 1;
     }
+    // Not in the test's folder, which it would otherwise keep from being removed.
+    ::SetCurrentDirectoryW(L"C:\\");
     std::puts("ready");
     std::fflush(stdout);
     char buffer[256];

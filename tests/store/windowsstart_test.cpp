@@ -164,6 +164,7 @@ void WindowsStartTest::normalRun()
     QVERIFY(!anthology.connection().isOpen());
     QVERIFY(QDir(m_dir->path()).isEmpty());
     QVERIFY(QDir(elsewhere.path()).isEmpty());
+    QVERIFY(QDir::setCurrent(m_dir->path()));
 }
 
 void WindowsStartTest::heldByAnotherProgram_data()

@@ -16,6 +16,13 @@ shift 3
 
 export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all}
+# Messages and test results on the standard streams, not to a debugger that is not there.
+export QT_FORCE_STDERR_LOGGING=1
+# Wine keeps the host's QT_ settings (meant for the host's own Qt) from Windows programs, and
+# passes on WINEQT_ ones under their QT_ names instead.
+for var in $(compgen -e); do
+    case $var in QT_*) export "WINE$var=${!var}" ;; esac
+done
 # No menu entries or file associations on the host, no installer of Mono or Gecko.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 server=$(dirname "$wine")/wineserver64
@@ -49,6 +56,13 @@ flock 8
 [ -f "$prefix/.made" ] || make_prefix
 flock -u 8
 exec 8>&-
+
+# Even a program on Qt's offscreen platform makes hidden windows, which Wine makes on X.
+if [ -z "${DISPLAY:-}" ]; then
+    echo "wine-run.sh: Wine needs an X display, even for hidden windows: set DISPLAY" \
+         "(tools/test-windows.sh starts Xvfb)" >&2
+    exit 1
+fi
 
 path=""
 IFS=: read -r -a dirs <<<"$dll_dirs"
