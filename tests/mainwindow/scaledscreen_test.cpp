@@ -341,6 +341,40 @@ int measure()
     return 0;
 }
 
+// The viewer's pictures on the first screen, then after the viewer moved to the second, whose
+// scale is another: "blurred shown scale" for each, as pictureSharpness() has them.
+int measureMoving()
+{
+    testsupport::ShownMainWindow program;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (!program.start() || screens.size() != 2)
+        return 1;
+    TForm2 &viewer = program.viewer();
+    viewer.show();
+    if (!QTest::qWaitForWindowExposed(&viewer))
+        return 1;
+    const auto report = [&viewer](const char *where) {
+        for (QAbstractButton *button :
+             {static_cast<QAbstractButton *>(named<QPushButton>(viewer, "BitBtn1")),
+              static_cast<QAbstractButton *>(
+                  named<QWidget>(viewer, "DBNavigator1")->findChild<QToolButton *>())}) {
+            const QString key =
+                QStringLiteral("%1.%2").arg(QLatin1String(where), button->objectName());
+            print(qPrintable(key),
+                  pictureSharpness(button) + QStringLiteral(" %1").arg(button->devicePixelRatio()));
+        }
+    };
+    viewer.windowHandle()->setScreen(screens.at(0));
+    QCoreApplication::processEvents();
+    report("first");
+    viewer.windowHandle()->setScreen(screens.at(1));
+    viewer.move(screens.at(1)->geometry().topLeft() + QPoint(50, 50));
+    QCoreApplication::processEvents();
+    report("moved");
+    std::fflush(stdout);
+    return 0;
+}
+
 // ---- The checks, in the test process ------------------------------------------------------
 
 using Measures = QMap<QString, QString>;
@@ -376,6 +410,42 @@ QString measured(const QString &scale, const QString &key)
     return measures.value(key);
 }
 
+// What the measuring process printed for a viewer moved from a screen at 100 % to one at 200 %
+// (two screens of the offscreen platform).
+const Measures &measuredMoving()
+{
+    static Measures measures;
+    static bool measured = false;
+    if (measured)
+        return measures;
+    measured = true;
+    static QTemporaryFile layout;
+    if (!layout.open())
+        return measures;
+    layout.write(R"({"screens": [
+        {"name": "first", "x": 0, "y": 0, "width": 1280, "height": 1024,
+         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+        {"name": "second", "x": 1280, "y": 0, "width": 1920, "height": 1200,
+         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}]})");
+    layout.flush();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       QStringLiteral("offscreen:configfile=") + layout.fileName());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure-moving")});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return measures;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        const qsizetype space = line.indexOf(' ');
+        if (space > 0)
+            measures.insert(QString::fromUtf8(line.left(space)),
+                            QString::fromUtf8(line.mid(space + 1)));
+    }
+    return measures;
+}
+
 void addScales()
 {
     QTest::addColumn<QString>("scale");
@@ -400,6 +470,7 @@ private Q_SLOTS:
     void picturesSharp();
     void linesEven_data() { addScales(); }
     void linesEven();
+    void picturesFollowTheirScreen();
 };
 
 void ScaledScreenTest::measuredEverything()
@@ -482,12 +553,29 @@ void ScaledScreenTest::linesEven()
     }
 }
 
+// A window that moves to a screen of another scale shows its pictures made for that scale.
+void ScaledScreenTest::picturesFollowTheirScreen()
+{
+    const Measures &measures = measuredMoving();
+    QCOMPARE(measures.size(), 4);
+    for (auto at = measures.begin(); at != measures.end(); ++at) {
+        const QStringList values = at.value().split(u' ');
+        const QString scale =
+            at.key().startsWith(QLatin1String("moved")) ? QStringLiteral("2") : QStringLiteral("1");
+        QVERIFY2(values.value(0) == QLatin1String("0") && values.value(1).toInt() > 0 &&
+                     values.value(2) == scale,
+                 qPrintable(QStringLiteral("%1: %2 of %3 pixels blurred at scale %4")
+                                .arg(at.key(), values.value(0), values.value(1), values.value(2))));
+    }
+}
+
 int main(int argc, char **argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], "--measure") == 0) {
+    if (argc > 1 &&
+        (qstrcmp(argv[1], "--measure") == 0 || qstrcmp(argv[1], "--measure-moving") == 0)) {
         QApplication app(argc, argv);
         platform::loadDesignFonts();
-        return measure();
+        return qstrcmp(argv[1], "--measure") == 0 ? measure() : measureMoving();
     }
     QApplication app(argc, argv);
     ScaledScreenTest test;
