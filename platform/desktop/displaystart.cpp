@@ -98,8 +98,9 @@ void watchRun(QtMsgType type, const QMessageLogContext &context, const QString &
             std::rethrow_exception(error);
     } catch (const std::bad_alloc &) {
         outOfMemory();
-    } catch (const std::system_error &) {
-        noThread();
+    } catch (const std::system_error &error) {
+        if (error.code() == std::errc::resource_unavailable_try_again)
+            noThread();
     } catch (...) {
     }
     endStart("Tarnivel: váratlan hiba (unexpected error).\n", 1);
