@@ -39,6 +39,8 @@ enum class Foreign {
     OtherUsersCopyInStickyDirectory,
     BeginningOfOurs,
     WholeOfOurs,
+    EmptyFile,
+    OursWithLastByteChanged,
     OursAndMore,
     SameHeaderOtherBytes,
     LeaseRefusedByServer,
@@ -167,6 +169,9 @@ void ForeignFileTest::hostileStart_data()
     QTest::newRow("a beginning of our database, left by a run cut short")
         << Foreign::BeginningOfOurs << true;
     QTest::newRow("our whole database, left by a killed run") << Foreign::WholeOfOurs << true;
+    QTest::newRow("an empty file of the user's") << Foreign::EmptyFile << true;
+    QTest::newRow("our database with its last byte changed")
+        << Foreign::OursWithLastByteChanged << false;
     QTest::newRow("our database with the user's bytes after it") << Foreign::OursAndMore << false;
     QTest::newRow("a user's database: the engine's header, other bytes")
         << Foreign::SameHeaderOtherBytes << false;
@@ -249,6 +254,15 @@ void ForeignFileTest::hostileStart()
     case Foreign::WholeOfOurs:
         QVERIFY(write(root + "/Tarnivel.db", database));
         break;
+    case Foreign::EmptyFile:
+        QVERIFY(write(root + "/Tarnivel.db", {}));
+        break;
+    case Foreign::OursWithLastByteChanged: {
+        QByteArray changed = database;
+        changed.back() = char(changed.back() ^ 1);
+        QVERIFY(write(root + "/Tarnivel.db", changed));
+        break;
+    }
     case Foreign::OursAndMore:
         QVERIFY(write(root + "/Tarnivel.db", database + "A felhasználó jegyzetei\n"));
         break;
