@@ -29,10 +29,18 @@ started=()
 
 wine=${TARNIVEL_WINE:-/usr/lib/wine/wine64}
 [ -x "$wine" ] || wine=$(command -v wine64 || true)
-# A Hungarian Windows, so that the standard buttons and dates follow the system's language; the
-# host's character set stays UTF-8 (C.UTF-8 exists everywhere), or Wine could not name files
-# with accented letters.
-wine_hu() { env LANG=hu_HU.UTF-8 LC_CTYPE=C.UTF-8 "$wine" "$@"; }
+# A Hungarian Windows, so that the standard buttons and the dates follow the system's language.
+# Wine takes it from the host's locale, made here into a folder of the test's own; where the
+# locale's sources are missing, the language alone is Hungarian. The character set must stay
+# UTF-8, or Wine could not name files with accented letters.
+hungarian() {
+    if localedef -i hu_HU -f UTF-8 "$workdir/locale/hu_HU.UTF-8" >/dev/null 2>&1; then
+        hu_env=(LOCPATH="$workdir/locale" LC_ALL=hu_HU.UTF-8)
+    else
+        hu_env=(LANG=hu_HU.UTF-8 LC_CTYPE=C.UTF-8)
+    fi
+}
+wine_hu() { env "${hu_env[@]}" "$wine" "$@"; }
 wineserver=$(dirname "$wine")/wineserver64
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver || echo wineserver)
 
@@ -41,7 +49,7 @@ export HOME=$workdir/home WINEPREFIX=$workdir/prefix WINEDEBUG=-all
 # No menu entries or file associations on the host, no installer of Mono or Gecko.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 unset WINEPATH LC_ALL LC_MESSAGES
-mkdir -p "$HOME"
+mkdir -p "$HOME" "$workdir/locale"
 
 cleanup() {
     "$wineserver" -k 2>/dev/null
@@ -158,7 +166,7 @@ prefix_files() {
 # shortcut's start folder (both read from the .lnk file); sets the caller's pid, whose exit
 # status is the program's, and window.
 start_from_shortcut() {
-    (cd "$start_dir" && exec env LANG=hu_HU.UTF-8 LC_CTYPE=C.UTF-8 "$wine" "$program" 2>/dev/null) &
+    (cd "$start_dir" && exec env "${hu_env[@]}" "$wine" "$program" 2>/dev/null) &
     pid=$!
     started+=("$pid")
     window=$(wait_window "$main_window") || { echo "    no main window" >&2; return 1; }
@@ -409,7 +417,7 @@ case_second_start_in_same_folder() {
     local first_window=$window
     check "the shell started it in the shortcut's start folder" \
         cmp -s "$start_dir/Tarnivel.db" "$database" || return 1
-    (cd "$start_dir" && exec env LANG=hu_HU.UTF-8 LC_CTYPE=C.UTF-8 "$wine" "$program" 2>/dev/null) &
+    (cd "$start_dir" && exec env "${hu_env[@]}" "$wine" "$program" 2>/dev/null) &
     local second=$!
     started+=("$second")
     local box text
@@ -443,7 +451,7 @@ case_portable_archive_runs() {
     unzip -q "$archive" -d "$folder" || return 1
     local program
     program=$(find "$folder" -name Tarnivel.exe | head -n1)
-    (cd "$here_dir" && exec env LANG=hu_HU.UTF-8 LC_CTYPE=C.UTF-8 "$wine" "$program" 2>/dev/null) &
+    (cd "$here_dir" && exec env "${hu_env[@]}" "$wine" "$program" 2>/dev/null) &
     local pid=$! window
     started+=("$pid")
     window=$(wait_window "$main_window") || return 1
@@ -512,7 +520,8 @@ if [ -n "$missing" ]; then
 fi
 
 start_x_display
-env LANG=hu_HU.UTF-8 LC_CTYPE=C.UTF-8 "$top/tools/windows/wine-run.sh" "$wine" "$WINEPREFIX" "" --fresh || { echo "no Wine prefix"; exit 1; }
+hungarian
+env "${hu_env[@]}" "$top/tools/windows/wine-run.sh" "$wine" "$WINEPREFIX" "" --fresh || { echo "no Wine prefix"; exit 1; }
 
 cases="package_holds_what_it_loads silent_install list_from_shortcut search_shows_count
        viewer_steps_through_found about_links_reach_the_shell exit_with_yes
