@@ -1,6 +1,7 @@
 #include "designfont.h"
 
 #include "boldface.h"
+#include "designfontfolders.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -22,10 +23,7 @@ namespace platform {
 
 namespace {
 
-const QStringList fontFolders = {
-    QStringLiteral("/usr/share/wine/fonts"),
-    QStringLiteral("/usr/share/fonts/truetype/wine"),
-};
+const QStringList fontFolders = designFontFolders();
 
 QString &loadedFamily()
 {
@@ -62,7 +60,7 @@ bool anyScreenScaled()
 QByteArray fileBytes(const QString &path)
 {
     QByteArray bytes;
-    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rbe");
+    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), fontFileMode);
     if (!file)
         return bytes;
     char buffer[65536];

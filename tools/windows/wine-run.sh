@@ -5,10 +5,9 @@
 # DLL_DIRS are host folders, separated by ':', where the program's libraries are found.
 # --fresh removes the prefix and makes it again. A missing prefix is made first.
 #
-# A new prefix gets Wine's Tahoma faces in its fonts folder, where Windows keeps its own: this
-# Wine looks for the faces of its fonts-wine package under a folder name it cannot resolve
-# (its data folder followed by "/../fonts"), so without them every "Tahoma" would be drawn
-# in a fallback face.
+# The prefix is Wine's own, as a user of this Wine has it: without Tahoma, which this Wine
+# looks for under a folder name it cannot resolve (its data folder followed by "/../fonts");
+# the program loads fonts-wine's faces itself there.
 set -euo pipefail
 
 wine=$1 prefix=$2 dll_dirs=$3
@@ -33,15 +32,6 @@ make_prefix() {
     mkdir -p "$prefix"
     "$wine" wineboot --init >/dev/null 2>&1
     "$server" -w
-    local fonts=$prefix/drive_c/windows/Fonts
-    for face in tahoma.ttf tahomabd.ttf; do
-        for folder in /usr/share/wine/fonts /usr/share/fonts/truetype/wine; do
-            if [ -f "$folder/$face" ]; then
-                cp "$folder/$face" "$fonts/"
-                break
-            fi
-        done
-    done
     touch "$prefix/.made"
 }
 

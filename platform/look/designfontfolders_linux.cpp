@@ -1,0 +1,13 @@
+#include "designfontfolders.h"
+
+namespace platform {
+
+QStringList designFontFolders()
+{
+    return {QStringLiteral("/usr/share/wine/fonts"),
+            QStringLiteral("/usr/share/fonts/truetype/wine")};
+}
+
+const char fontFileMode[] = "rbe";
+
+} // namespace platform
