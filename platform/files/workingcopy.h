@@ -38,9 +38,10 @@ public:
     // found there is replaced only when it belongs to the user the program runs as and holds
     // these very bytes or a beginning of them (a copy left by an earlier run); anything else
     // is refused, as are a symbolic link, a directory or any other non-regular file, a file
-    // with a second name, and a file that another process has open or locked. A refused
-    // start leaves the directory as it was: a file created in the attempt goes again, and so
-    // does a copy that could not be written whole (a full disk, a file-size limit).
+    // with a second name, and a file that another process has open or locked (where the
+    // system can tell; where it cannot, the bytes alone decide). A refused start leaves the
+    // directory as it was: a file created in the attempt goes again, and so does a copy that
+    // could not be written whole (a full disk, a file-size limit).
     bool write(QByteArrayView bytes);
 
     // True when a regular file is at the name now (a link is followed; a directory is not).
@@ -71,8 +72,9 @@ public:
     std::optional<bool> lockedElsewhere(qint64 start, qint64 length) const;
 
     // Deletes the name, but only while it still names the file written: a file put there by
-    // someone else in the meantime stays. Then lets the file go. Whether the deletion
-    // succeeded is of no interest.
+    // someone else in the meantime stays (the name is first moved to a private one, and what
+    // was moved is deleted only if it is the copy; anything else is moved back). Then lets
+    // the file go. Whether the deletion succeeded is of no interest.
     void remove();
 
 private:
