@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -36,6 +37,7 @@ using store::OpenFailure;
 enum class Foreign {
     BindMounted,
     FuseViewWithHolder,
+    OverlayWithHolder,
     OtherUsersCopyInStickyDirectory,
     BeginningOfOurs,
     WholeOfOurs,
@@ -164,6 +166,8 @@ void ForeignFileTest::hostileStart_data()
         << Foreign::BindMounted << false;
     QTest::newRow("a FUSE view of a directory whose file another process holds")
         << Foreign::FuseViewWithHolder << false;
+    QTest::newRow("an overlay whose upper file another process holds")
+        << Foreign::OverlayWithHolder << false;
     QTest::newRow("another user's beginning of our database, in a shared sticky directory")
         << Foreign::OtherUsersCopyInStickyDirectory << false;
     QTest::newRow("a beginning of our database, left by a run cut short")
@@ -200,9 +204,12 @@ void ForeignFileTest::hostileStart()
     QTemporaryDir view;
     const QString fusermount = QStandardPaths::findExecutable(u"fusermount3"_s);
     bool mounted = false;
+    bool overlaid = false;
     const auto unmount = qScopeGuard([&] {
         if (mounted)
             QProcess::execute(fusermount, {u"-u"_s, view.path()});
+        if (overlaid)
+            ::umount2((root + "/merged").constData(), MNT_DETACH);
     });
 
     switch (foreign) {
@@ -238,6 +245,25 @@ void ForeignFileTest::hostileStart()
             CANNOT_CHECK("bindfs could not mount a view here");
         mounted = true;
         startIn = QFile::encodeName(view.path());
+        break;
+    }
+    case Foreign::OverlayWithHolder: {
+        REQUIRE_ROOT("an overlay mount");
+        for (const char *dir : {"/lower", "/upper", "/work", "/merged"})
+            QCOMPARE(::mkdir((root + dir).constData(), 0755), 0);
+        const QByteArray held = root + "/upper/Tarnivel.db";
+        QVERIFY(write(held, impostor));
+        QVERIFY(holder.start(u"/bin/sh"_s,
+                             {u"-c"_s, u"exec 3<>\"$1\"; echo ready; exec sleep 60"_s, u"sh"_s,
+                              QFile::decodeName(held)},
+                             {}));
+        const QByteArray options =
+            "lowerdir=" + root + "/lower,upperdir=" + root + "/upper,workdir=" + root + "/work";
+        if (::mount("overlay", (root + "/merged").constData(), "overlay", 0, options.constData()) !=
+            0)
+            CANNOT_CHECK("no overlay could be mounted here");
+        overlaid = true;
+        startIn = root + "/merged";
         break;
     }
     case Foreign::OtherUsersCopyInStickyDirectory:
