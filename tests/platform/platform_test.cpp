@@ -1,9 +1,13 @@
+#include "platform/files/workingcopy.h"
 #include "platform/look/readablecolour.h"
 #include "platform/widgets/accesskeys.h"
 #include "platform/widgets/apptitle.h"
 #include "platform/widgets/datetimetext.h"
 #include "platform/widgets/hints.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class PlatformTest : public QObject
@@ -21,6 +25,7 @@ private Q_SLOTS:
     void dateTimeText();
     void readableOn_data();
     void readableOn();
+    void workingCopyAccess();
 };
 
 void PlatformTest::titleFromFileName_data()
@@ -149,6 +154,56 @@ void PlatformTest::readableOn()
     const QColor shown = platform::readableOn(colour, ground);
     QCOMPARE(shown == colour, kept);
     QVERIFY(platform::contrastRatio(shown, ground) >= 3.0);
+}
+
+// What the database engine asks of the working copy, on every system: reads and writes at an
+// offset through the one handle, its own lock range out of the engine's reach, and a file
+// held by one copy refused to a second.
+void PlatformTest::workingCopyAccess()
+{
+    using Outcome = platform::WorkingCopy::Outcome;
+    using Lock = platform::WorkingCopy::Lock;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    platform::WorkingCopy copy = platform::WorkingCopy::inCurrentDirectory("Tarnivel.db");
+    platform::WorkingCopy second = platform::WorkingCopy::inCurrentDirectory("Tarnivel.db");
+    QVERIFY(QDir::setCurrent(previous));
+
+    QVERIFY(copy.write("abcdef"));
+    QVERIFY(copy.isAtName());
+    char buffer[16] = {};
+    QCOMPARE(copy.readAt(buffer, 10, 2), 4);
+    QCOMPARE(QByteArray(buffer, 4), QByteArray("cdef"));
+    QCOMPARE(copy.writeAt("XY", 2, 10), Outcome::Done);
+    QCOMPARE(copy.size(), 12);
+    QCOMPARE(copy.readAt(buffer, 16, 0), 12);
+    QCOMPARE(QByteArray(buffer, 12), QByteArray("abcdef\0\0\0\0XY", 12));
+    QVERIFY(copy.truncate(3));
+    QVERIFY(copy.sync());
+    QCOMPARE(copy.size(), 3);
+
+    // The engine's bytes lie from the first gigabyte on; below them is the program's own lock.
+    constexpr qint64 pendingByte = 0x40000000;
+    QCOMPARE(copy.lockRange(Lock::Shared, 0, 1), Outcome::Failed);
+    QCOMPARE(copy.lockRange(Lock::Exclusive, pendingByte - 1, 2), Outcome::Failed);
+    QCOMPARE(copy.lockRange(Lock::Exclusive, pendingByte, 512), Outcome::Done);
+    QCOMPARE(copy.lockedElsewhere(pendingByte, 512), std::optional<bool>(false));
+    QCOMPARE(copy.lockRange(Lock::Shared, pendingByte + 2, 510), Outcome::Done);
+    QCOMPARE(copy.lockRange(Lock::None, pendingByte, 0), Outcome::Done);
+
+    // Another handle of the file opened and closed in the process leaves the copy as held.
+    {
+        QFile other(dir.filePath(QStringLiteral("Tarnivel.db")));
+        QVERIFY(other.open(QIODevice::ReadOnly));
+    }
+    QVERIFY(!second.write("abc"));
+    QVERIFY(copy.isAtName());
+    copy.remove();
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Tarnivel.db"))));
+    QVERIFY(second.write("abc"));
+    second.remove();
 }
 
 QTEST_GUILESS_MAIN(PlatformTest)
