@@ -31,16 +31,19 @@ refused_start() {
 }
 
 # ended_with_line LINE COMMAND...: the start ends by itself with status 1 and that line on
-# stderr, within 30 seconds, leaving nothing in the start directory.
+# stderr, within 30 seconds, leaving the start directory (a user's file in it) as it was.
 ended_with_line() {
     local line=$1
     shift
-    local errors
+    echo "A felhasználó jegyzetei" >jegyzet.txt
+    local before errors
+    before=$(owned_tree_state)
     errors=$(timeout 30 "$@" 2>&1 >/dev/null)
     status=$?
     check "exit status 1 (was $status: $errors)" test "$status" = 1 || return 1
     check "the line says: $line" grep -q "$line" <<<"$errors" || return 1
-    check "nothing left in the start directory" test -z "$(ls -A)"
+    check "the start directory as it was" test "$(owned_tree_state)" = "$before" || return 1
+    rm jegyzet.txt
 }
 
 # Runs the command after it as the unprivileged user, in this directory.
@@ -103,11 +106,15 @@ case_lease_refused_as_on_a_network_file_system() {
 }
 
 case_file_size_limit_below_the_database() {
+    echo "A felhasználó jegyzetei" >jegyzet.txt
+    local before
+    before=$(owned_tree_state)
     refused_start bash -c 'ulimit -f 500; exec "$0"' "$program" || return 1
-    check "no copy left" test -z "$(ls -A)" || return 1
+    check "no copy left, the user's file as it was" test "$(owned_tree_state)" = "$before" \
+        || return 1
     head -c 300000 "$database" >Tarnivel.db
     refused_start bash -c 'ulimit -f 500; exec "$0"' "$program" || return 1
-    check "the stale copy of ours gone too" test -z "$(ls -A)"
+    check "the stale copy of ours gone too" test "$(owned_tree_state)" = "$before"
 }
 
 # Limits on threads count per user, and root is exempt: the start runs as nobody. Each start
