@@ -124,7 +124,8 @@ void loadDesignFonts()
         if (regular < 0)
             continue;
         const BoldFace bold = ahead.folder == folder ? ahead : adaptedBoldFace(folder);
-        const QByteArray &face = anyScreenScaled() ? bold.thickened : bold.outward;
+        const QByteArray &face =
+            anyScreenScaled() || !engineThickensBold() ? bold.thickened : bold.outward;
         if (!face.isEmpty())
             QFontDatabase::addApplicationFontFromData(face);
         const QStringList families = QFontDatabase::applicationFontFamilies(regular);

@@ -8,6 +8,11 @@ QStringList designFontFolders()
             QStringLiteral("/usr/share/fonts/truetype/wine")};
 }
 
+bool engineThickensBold()
+{
+    return true;
+}
+
 const char fontFileMode[] = "rbe";
 
 } // namespace platform

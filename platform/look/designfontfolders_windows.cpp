@@ -1,5 +1,6 @@
 #include "designfontfolders.h"
 
+#include <QGuiApplication>
 #include <QString>
 
 #include <windows.h>
@@ -42,6 +43,13 @@ QStringList designFontFolders()
         }
     }
     return folders;
+}
+
+// GDI, the windows platform's engine, draws a face not marked bold as it is; Qt's own
+// platforms without a system (offscreen, minimal) draw with Qt's FreeType engine.
+bool engineThickensBold()
+{
+    return QGuiApplication::platformName() != QLatin1String("windows");
 }
 
 // "N": not inherited, the Windows C library's counterpart of close-on-exec.
