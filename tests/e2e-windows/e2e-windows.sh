@@ -463,6 +463,29 @@ case_portable_archive_runs() {
     rm -rf "$folder" "$here_dir"
 }
 
+# While the program runs, neither the setup nor the uninstaller touches its folder: /S ends
+# them with status 2. The uninstaller runs in place here (_?=), so that its status is its own.
+case_setup_and_uninstall_wait_while_running() {
+    local pid window
+    start_from_shortcut || return 1
+    local before
+    before=$(cd "$install_dir" && find . -printf '%P %s %T@\n' | sort)
+    wine_hu "$setup" /S
+    local code=$?
+    check "setup over the running program ends with status 2 (was $code)" test $code = 2 || return 1
+    local uninstaller=${quiet_uninstall%\" /S}
+    uninstaller=${uninstaller#\"}
+    wine_hu "$(unix_path "$uninstaller")" /S "_?=${uninstaller%\\*}"
+    code=$?
+    check "uninstaller beside the running program ends with status 2 (was $code)" test $code = 2 ||
+        return 1
+    same "program folder untouched" "$before" \
+        "$(cd "$install_dir" && find . -printf '%P %s %T@\n' | sort)" || return 1
+    check "shortcut kept" test -f "$shortcut" || return 1
+    end_with_yes || return 1
+    check "exit status 0 (was $status)" test "$status" = 0
+}
+
 case_silent_uninstall() {
     # As the list of installed programs runs it, then the system's next start, at which
     # Windows removes the uninstaller's own copy in the temporary folder.
@@ -525,7 +548,8 @@ env "${hu_env[@]}" "$top/tools/windows/wine-run.sh" "$wine" "$WINEPREFIX" "" --f
 
 cases="package_holds_what_it_loads silent_install list_from_shortcut search_shows_count
        viewer_steps_through_found about_links_reach_the_shell exit_with_yes
-       second_start_in_same_folder portable_archive_runs silent_uninstall"
+       second_start_in_same_folder portable_archive_runs setup_and_uninstall_wait_while_running
+       silent_uninstall"
 for name in $cases; do
     run_case "case_$name"
 done
