@@ -114,6 +114,7 @@ private Q_SLOTS:
     void somethingInTheWay_data();
     void somethingInTheWay();
     void longStartDirectory();
+    void nothingBeside();
 
 private:
     QString workingCopy() const { return m_dir->filePath(store::Anthology::fileName()); }
@@ -303,6 +304,29 @@ void WindowsStartTest::longStartDirectory()
     anthology.close();
     QCOMPARE(::GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES);
     QVERIFY(::SetCurrentDirectoryW(native(m_dir->path()).c_str()));
+}
+
+// The engine reaches the copy alone: files of the copy's name with the engine's suffixes stay
+// as the user left them, and none is made, through a whole run with a search.
+void WindowsStartTest::nothingBeside()
+{
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QVERIFY(testsupport::writeFile(workingCopy() + QLatin1String(suffix),
+                                       "A felhasználó jegyzetei\n"));
+    const storetest::TreeContents before = treeContents(root());
+
+    store::Anthology anthology;
+    QCOMPARE(anthology.open(), OpenFailure::None);
+    store::searchPoems(anthology.poems(), u"csillag"_s);
+    storetest::allIds(anthology.poems());
+    store::showAllPoems(anthology.poems());
+    storetest::TreeContents during = treeContents(root());
+    QVERIFY(during.erase(QByteArray("Tarnivel.db")) == 1);
+    QVERIFY2(during == before, qPrintable(differences(during, before)));
+
+    anthology.close();
+    const storetest::TreeContents after = treeContents(root());
+    QVERIFY2(after == before, qPrintable(differences(after, before)));
 }
 
 QTEST_GUILESS_MAIN(WindowsStartTest)
