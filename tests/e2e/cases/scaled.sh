@@ -93,3 +93,25 @@ case_scaled_startup_failure_box_centred() {
         check "exit status 1 at $scale (was $status)" test "$status" = 1 || return 1
     done
 }
+
+# The same desktop scaled the X way, by the Xft.dpi resource (120, 144 and 192 dpi are 125, 150
+# and 200 %): the main window and the viewer centred by their frames.
+case_xft_dpi_windows_centred_with_their_frames() {
+    local dpi scale pid window
+    own_large_display
+    for dpi in 120 144 192; do
+        scale=$(awk -v d="$dpi" 'BEGIN { print d / 96 }')
+        xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi
+"
+        "$program" & pid=$!
+        watch_place "$main_window" || { echo "    no main window at $dpi dpi" >&2; return 1; }
+        window=$watched
+        frame_centred_at "$scale" "$window" || return 1
+        double_click_row "$window" "$(scaled "$scale" 112)"
+        watch_place '^ Találat:$' || { echo "    no viewer at $dpi dpi" >&2; return 1; }
+        frame_centred_at "$scale" "$watched" || return 1
+        press "$watched" alt+F4
+        sleep 0.3
+        end_with_yes || return 1
+    done
+}
