@@ -76,8 +76,10 @@ bool managerAnswers(xcb_connection_t *connection, xcb_get_property_cookie_t supp
     return std::find(atoms, atoms + count, request) != atoms + count;
 }
 
+// The window manager gives the frame in device pixels; the program places windows in layout
+// pixels, which on a scaled screen are larger.
 std::optional<QMargins> readExtents(xcb_connection_t *connection, xcb_window_t window,
-                                    xcb_atom_t extents)
+                                    xcb_atom_t extents, qreal scale)
 {
     const auto reply = owned(xcb_get_property_reply(
         connection, xcb_get_property(connection, false, window, extents, XCB_ATOM_CARDINAL, 0, 4),
@@ -87,7 +89,8 @@ std::optional<QMargins> readExtents(xcb_connection_t *connection, xcb_window_t w
         return std::nullopt;
     // The property lists left, right, top, bottom.
     const auto *value = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
-    return QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
+    const auto layout = [scale](uint32_t device) { return qRound(device / scale); };
+    return QMargins(layout(value[0]), layout(value[2]), layout(value[1]), layout(value[3]));
 }
 
 } // namespace
@@ -128,6 +131,7 @@ FrameExtents::FrameExtents(QWidget *window)
         xcb_get_property(connection, false, root, atoms[0], XCB_ATOM_ATOM, 0, 4096).sequence;
     xcb_flush(connection);
     m_window = native;
+    m_scale = window->devicePixelRatio();
     m_requestAtom = atoms[1];
     m_extentsAtom = atoms[2];
 }
@@ -151,7 +155,7 @@ std::optional<QMargins> FrameExtents::margins() const
         return std::nullopt;
     const auto deadline = std::chrono::steady_clock::now() + answerTimeout;
     for (;;) {
-        if (auto answer = readExtents(connection, m_window, m_extentsAtom))
+        if (auto answer = readExtents(connection, m_window, m_extentsAtom, m_scale))
             return answer;
         if (std::chrono::steady_clock::now() >= deadline)
             return std::nullopt;

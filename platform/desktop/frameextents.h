@@ -28,13 +28,15 @@ public:
     FrameExtents(const FrameExtents &) = delete;
     FrameExtents &operator=(const FrameExtents &) = delete;
 
-    // Left, top, right and bottom frame widths, waiting a short while for the answer; nothing
-    // when there is no answer. Asked once.
+    // Left, top, right and bottom frame widths in layout pixels (the window manager's device
+    // pixels divided by the window's scale), waiting a short while for the answer; nothing when
+    // there is no answer. Asked once.
     std::optional<QMargins> margins() const;
 
 private:
     QWidget *m_widget = nullptr; // Windows answers from the window itself
     std::uint32_t m_window = 0;
+    double m_scale = 1;
     std::uint32_t m_requestAtom = 0;
     std::uint32_t m_extentsAtom = 0;
     mutable unsigned int m_supported = 0; // the pending reply listing the manager's hints
