@@ -298,11 +298,12 @@ case_list_from_shortcut() {
     done
 }
 
-# The count is the one text here that no key copies: OCR of the digits beside its label.
+# The count is the one text here that no key copies: OCR of its label, whose left edge is at
+# 240 on the page (250 in the window), whatever width the caption before it takes.
 shown_count() {
     command -v tesseract >/dev/null || return 2
     local picture=$workdir/count.png
-    import -window "$window" -crop 120x26+236+298 +repage -colorspace Gray -resize 400% \
+    import -window "$window" -crop 120x26+246+298 +repage -colorspace Gray -resize 400% \
         "$picture" 2>/dev/null || return 2
     tesseract "$picture" - --psm 7 -c tessedit_char_whitelist=0123456789 2>/dev/null | tr -dc 0-9
 }
