@@ -26,6 +26,7 @@ function(tarnivel_add_test)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
         LABELS "${T_LABELS}")
     if(WIN32)
+        target_sources(${T_NAME} PRIVATE ${TARNIVEL_TEST_MANIFEST_RC})
         # Qt's offscreen platform reads its faces from a folder, not from the system: the
         # system's own folder of faces, as the windows platform would find them.
         set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "QT_QPA_FONTDIR=C:/windows/Fonts")

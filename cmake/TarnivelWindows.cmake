@@ -46,6 +46,12 @@ function(tarnivel_deploy_windows target)
     add_custom_command(TARGET ${target} POST_BUILD ${commands} VERBATIM)
 endfunction()
 
+# The program's manifest, for the tests too: they run with its DPI awareness, common controls
+# and long paths, as the program does.
+set(TARNIVEL_TEST_MANIFEST_RC ${PROJECT_BINARY_DIR}/tests/manifest.rc)
+file(CONFIGURE OUTPUT ${TARNIVEL_TEST_MANIFEST_RC} CONTENT
+     "#include <winuser.h>\nCREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"${PROJECT_SOURCE_DIR}/app/windows/tarnivel.manifest\"\n")
+
 if(CMAKE_CROSSCOMPILING)
     # Tests run through Wine, in a Wine prefix of the build tree's own that the first test
     # makes afresh, with the Qt and runtime libraries found on the path.
