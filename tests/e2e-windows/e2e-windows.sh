@@ -234,6 +234,27 @@ case_package_holds_what_it_loads() {
     rm -rf "$unpacked"
 }
 
+# The setup as a user starts it by hand: its window speaks Hungarian, and cancelling it on the
+# first page (and confirming) ends it with status 1 and leaves the prefix as it was.
+case_setup_cancelled_leaves_nothing() {
+    local before
+    before=$(prefix_files)
+    wine_hu "$setup" 2>/dev/null &
+    local setup_pid=$!
+    started+=("$setup_pid")
+    local wizard
+    wizard=$(wait_window "^$product Telepítő\$") || return 1
+    shot windows-setup "$wizard"
+    press "$wizard" Escape
+    sleep 1
+    # The question whether to quit, with Yes (Igen) as its default button.
+    xdotool key --clearmodifiers Return
+    wait_gone "$setup_pid"
+    check "cancelled setup ends with status 1 (was $status)" test "$status" = 1 || return 1
+    timeout 120 "$wineserver" -w
+    same "prefix as before" "$before" "$(prefix_files)"
+}
+
 case_silent_install() {
     files_before=$(prefix_files)
     wine_hu "$setup" /S || { echo "    setup ended with $?" >&2; return 1; }
@@ -547,10 +568,10 @@ start_x_display
 hungarian
 env "${hu_env[@]}" "$top/tools/windows/wine-run.sh" "$wine" "$WINEPREFIX" "" --fresh || { echo "no Wine prefix"; exit 1; }
 
-cases="package_holds_what_it_loads silent_install list_from_shortcut search_shows_count
-       viewer_steps_through_found about_links_reach_the_shell exit_with_yes
-       second_start_in_same_folder portable_archive_runs setup_and_uninstall_wait_while_running
-       silent_uninstall"
+cases="package_holds_what_it_loads setup_cancelled_leaves_nothing silent_install
+       list_from_shortcut search_shows_count viewer_steps_through_found
+       about_links_reach_the_shell exit_with_yes second_start_in_same_folder
+       portable_archive_runs setup_and_uninstall_wait_while_running silent_uninstall"
 for name in $cases; do
     run_case "case_$name"
 done
