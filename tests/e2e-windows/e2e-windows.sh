@@ -305,7 +305,20 @@ case_list_from_shortcut() {
     check "working copy in the start folder equals the database" \
         cmp -s "$start_dir/Tarnivel.db" "$database" || return 1
     shot windows-list "$window"
-    # The first rows, cell by cell: the grid's first row is at 85 in the window under Wine.
+    # The titles of the first rows as drawn: OCR of the title column from the first row
+    # (at 85 in the window under Wine, each next one 21 px lower).
+    if command -v tesseract >/dev/null; then
+        query "SELECT CIM FROM tbl_Data ORDER BY AZ LIMIT 3" >"$workdir/rows-expected.txt"
+        import -window "$window" -crop 400x63+25+75 +repage -colorspace Gray -resize 300% \
+            "$workdir/rows.png" 2>/dev/null
+        tesseract "$workdir/rows.png" - --psm 6 2>/dev/null >"$workdir/rows-read.txt"
+        python3 "$here/textmatch.py" "$workdir/rows-expected.txt" "$workdir/rows-read.txt" \
+            >"$workdir/rows-match.txt" ||
+            { sed 's/^/    /' "$workdir/rows-match.txt" >&2; echo "    not so: first rows drawn" >&2; return 1; }
+    else
+        cannot_check "tesseract missing: the rows drawn are not read" || return 1
+    fi
+    # The same rows and their dates, cell by cell, through the clipboard.
     click "$window" 150 85
     local row expected shown
     for row in 0 1 2; do
