@@ -43,6 +43,7 @@ class MainWindowTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -82,6 +83,12 @@ private:
     TForm2 *m_form2 = nullptr;
 };
 
+// The program loads its faces before it makes its windows.
+void MainWindowTest::initTestCase()
+{
+    platform::loadDesignFonts();
+}
+
 void MainWindowTest::init()
 {
     m_window = std::make_unique<testsupport::ShownMainWindow>();
@@ -91,7 +98,11 @@ void MainWindowTest::init()
 // served, and returns its exit code (-1 when none was pending).
 int MainWindowTest::pendingExitCode()
 {
-    QTimer::singleShot(20, qApp, [] { QCoreApplication::exit(-1); });
+    // The timer goes with the call: left behind, it would end the next test's message box.
+    QTimer none;
+    none.setSingleShot(true);
+    connect(&none, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
+    none.start(20);
     return QCoreApplication::exec();
 }
 
@@ -541,8 +552,11 @@ void MainWindowTest::startupFailureEndsProgram_data()
                                           << "Hiba történt - 1 !";
     QTest::newRow("a directory of that name") << "directory"
                                               << "Hiba történt - 2 !";
+#ifndef Q_OS_WIN
+    // On Windows nobody can delete the copy while the program holds it.
     QTest::newRow("file gone after writing") << "vanishes"
                                              << "Nem található az adatállomány !";
+#endif
     QTest::newRow("not a database") << "not a database"
                                     << "Adatállomány nem nyitható meg !";
     QTest::newRow("no poem table") << "no poem table"

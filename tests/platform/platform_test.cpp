@@ -193,10 +193,15 @@ void PlatformTest::workingCopyAccess()
     QCOMPARE(copy.lockRange(Lock::Shared, pendingByte + 2, 510), Outcome::Done);
     QCOMPARE(copy.lockRange(Lock::None, pendingByte, 0), Outcome::Done);
 
-    // Another handle of the file opened and closed in the process leaves the copy as held.
+    // Another handle of the file opened and closed in the process leaves the copy as held. On
+    // Windows the copy shares nothing, so not even this process gets a second handle of it.
     {
         QFile other(dir.filePath(QStringLiteral("Tarnivel.db")));
+#ifdef Q_OS_WIN
+        QVERIFY(!other.open(QIODevice::ReadOnly));
+#else
         QVERIFY(other.open(QIODevice::ReadOnly));
+#endif
     }
     QVERIFY(!second.write("abc"));
     QVERIFY(copy.isAtName());

@@ -18,6 +18,8 @@
 #include <QTextCursor>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -33,6 +35,17 @@ QRect inkBounds(const QImage &image, const std::function<bool(QRgb)> &isInk)
         }
     }
     return bounds;
+}
+
+// For each column of the image, whether some pixel of it is clearly dark.
+QList<bool> inkedColumns(const QImage &image)
+{
+    QList<bool> columns(image.width(), false);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            columns[x] = columns[x] || qGray(image.pixel(x, y)) < 100;
+    }
+    return columns;
 }
 
 bool opaque(QRgb pixel)
@@ -323,8 +336,23 @@ void TForm2Test::labelsStayOneCentredLine()
     const QRect ink = inkBounds(image, [](QRgb p) { return darkerThan(p, 100); });
     QVERIFY(!ink.isEmpty());
     if (wider) {
-        QCOMPARE(ink.left(), 0);
-        QCOMPARE(ink.right(), image.width() - 1);
+        // Cut at both sides: the label shows the middle of the line as drawn with room all
+        // round, column by column, wherever this system's widths put the glyphs at its edges.
+        const QImage free = freelyDrawn(*shown, image.pixel(0, 0));
+        const int room = shown->font().pixelSize();
+        const int cut = (QFontMetrics(shown->font()).horizontalAdvance(text) - image.width()) / 2;
+        const QList<bool> inked = inkedColumns(image);
+        int fewest = image.width();
+        for (int shift = -2; shift <= 2; ++shift) {
+            const QList<bool> middle =
+                inkedColumns(free.copy(room + cut + shift, 0, image.width(), free.height()));
+            int differing = 0;
+            for (qsizetype x = 0; x < inked.size(); ++x)
+                differing += inked.at(x) != middle.at(x);
+            fewest = std::min(fewest, differing);
+        }
+        QVERIFY2(fewest <= 4,
+                 qPrintable(u"%1 columns differ from the line's middle"_s.arg(fewest)));
     } else {
         QVERIFY2(qAbs(ink.left() - (image.width() - 1 - ink.right())) <= 2,
                  qPrintable(u"ink from %1 to %2"_s.arg(ink.left()).arg(ink.right())));
