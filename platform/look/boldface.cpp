@@ -32,6 +32,11 @@ constexpr quint16 semiBold = 600;
 constexpr quint16 bold = 700;
 // The strength, in parts of the em, that the engine thickens a face by.
 constexpr double thickeningPerEm = 1.0 / 24;
+// The small sizes drawn as pictures, not from the outlines. A system's text drawing that takes
+// them where the face has them (GDI, as Wine has it) shows them in place of the thickened
+// outlines, and they are scarcely bolder than the regular face; at 11 px their ő has no double
+// acute at all.
+const QList<QByteArray> embeddedBitmaps = {"EBDT", "EBLC", "EBSC", "bdat", "bloc", "BDF "};
 
 bool holds(const QByteArray &data, qsizetype at, qsizetype length)
 {
@@ -134,14 +139,34 @@ std::optional<Glyphs> outwardGlyphs(const QByteArray &face, const Table &glyf, c
     return glyphs;
 }
 
-// The face with some of its tables replaced: the other tables are copied as they are, each
-// starting on a four-byte boundary, and the directory points to where they now are.
-QByteArray withTables(const QByteArray &face, const QList<std::pair<Table, QByteArray>> &replaced)
+// The face with some of its tables replaced and those of the tags dropped: the other tables are
+// copied as they are, each starting on a four-byte boundary, and the directory, in its order,
+// lists the tables kept and points to where they now are.
+QByteArray withTables(const QByteArray &face, const QList<std::pair<Table, QByteArray>> &replaced,
+                      const QList<QByteArray> &dropped = {})
 {
-    const qsizetype directoryEnd = tableDirectoryAt + tableCount(face) * tableRecordSize;
-    QByteArray rebuilt = face.left(directoryEnd);
+    QList<qsizetype> kept;
     for (int i = 0; i < tableCount(face); ++i) {
         const qsizetype record = tableDirectoryAt + i * tableRecordSize;
+        if (!dropped.contains(face.mid(record, 4)))
+            kept << record;
+    }
+    QByteArray rebuilt = face.left(tableDirectoryAt);
+    write16(rebuilt, 4, quint16(kept.size()));
+    // The binary search fields: the largest power of two not above the count, times 16.
+    quint16 power = 1;
+    quint16 exponent = 0;
+    while (2 * power <= kept.size()) {
+        power *= 2;
+        ++exponent;
+    }
+    write16(rebuilt, 6, quint16(power * tableRecordSize));
+    write16(rebuilt, 8, exponent);
+    write16(rebuilt, 10, quint16((kept.size() - power) * tableRecordSize));
+    for (const qsizetype record : kept)
+        rebuilt += face.mid(record, tableRecordSize);
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const qsizetype record = kept.at(i);
         const qsizetype start = qFromBigEndian<quint32>(face.constData() + record + 8);
         const qsizetype length = qFromBigEndian<quint32>(face.constData() + record + 12);
         QByteArray data = face.mid(start, length);
@@ -149,9 +174,10 @@ QByteArray withTables(const QByteArray &face, const QList<std::pair<Table, QByte
             if (table.record == record)
                 data = bytes;
         }
+        const qsizetype newRecord = tableDirectoryAt + i * tableRecordSize;
         rebuilt.append((4 - rebuilt.size() % 4) % 4, '\0');
-        qToBigEndian(quint32(rebuilt.size()), rebuilt.data() + record + 8);
-        qToBigEndian(quint32(data.size()), rebuilt.data() + record + 12);
+        qToBigEndian(quint32(rebuilt.size()), rebuilt.data() + newRecord + 8);
+        qToBigEndian(quint32(data.size()), rebuilt.data() + newRecord + 12);
         rebuilt += data;
     }
     return rebuilt;
@@ -161,7 +187,8 @@ QByteArray withTables(const QByteArray &face, const QList<std::pair<Table, QByte
 // thickened by the strength where it is above 0. A contour that runs the wrong way is thickened
 // inward: where a glyph also has contours running the right way, as the double acute of ő does
 // beside its o, it is worn away. Nothing where the glyphs cannot be read.
-std::optional<QByteArray> withOutwardContours(const QByteArray &face, double strengthPerEm)
+std::optional<QByteArray> withOutwardContours(const QByteArray &face, double strengthPerEm,
+                                              const QList<QByteArray> &dropped = {})
 {
     const Table head = tableAt(face, "head", indexFormatAt + 2);
     const Table maxp = tableAt(face, "maxp", glyphCountAt + 2);
@@ -177,7 +204,8 @@ std::optional<QByteArray> withOutwardContours(const QByteArray &face, double str
         return std::nullopt;
     QByteArray headData = face.mid(head.start, head.length);
     write16(headData, indexFormatAt, glyphs->longIndex ? 1 : 0);
-    return withTables(face, {{glyf, glyphs->table}, {loca, glyphs->index}, {head, headData}});
+    return withTables(face, {{glyf, glyphs->table}, {loca, glyphs->index}, {head, headData}},
+                      dropped);
 }
 
 struct StyleTables
@@ -221,7 +249,7 @@ QByteArray thickenedBoldFace(QByteArray face)
     write16(face, at->os2 + selectionAt,
             (read16(face, at->os2 + selectionAt) | selectionBold) & ~selectionRegular);
     write16(face, at->head + macStyleAt, read16(face, at->head + macStyleAt) | macStyleBold);
-    return withOutwardContours(face, thickeningPerEm).value_or(QByteArray());
+    return withOutwardContours(face, thickeningPerEm, embeddedBitmaps).value_or(QByteArray());
 }
 
 } // namespace platform

@@ -17,7 +17,8 @@ QByteArray outwardBoldFace(QByteArray face);
 
 // Thickened in the file itself, by the strength the engine thickens with (a 24th of the em),
 // and marked bold, so that the engine draws it as it is: being in the face's own units, the
-// strokes keep their weight on a screen of any scale.
+// strokes keep their weight on a screen of any scale. The pictures of small sizes that the file
+// holds are left out, so that every size is drawn from the thickened outlines.
 QByteArray thickenedBoldFace(QByteArray face);
 
 } // namespace platform
