@@ -479,14 +479,16 @@ case_second_start_in_same_folder() {
     check "first run ended and removed its working copy" test ! -e "$start_dir/Tarnivel.db"
 }
 
-# The portable archive: unpacked anywhere, started from a folder the user can write.
+# The portable archive: unpacked anywhere, started from a folder the user can write. Wine's
+# record of the libraries the process loads shows that it loads every library and plugin the
+# folder holds, and each from the folder.
 case_portable_archive_runs() {
-    local folder=$workdir/portable here_dir=$workdir/portable-start
+    local folder=$workdir/portable here_dir=$workdir/portable-start loads=$workdir/loaddll.txt
     mkdir -p "$folder" "$here_dir"
     unzip -q "$archive" -d "$folder" || return 1
     local program
     program=$(find "$folder" -name Tarnivel.exe | head -n1)
-    (cd "$here_dir" && exec env "${hu_env[@]}" "$wine" "$program" 2>/dev/null) &
+    (cd "$here_dir" && exec env "${hu_env[@]}" WINEDEBUG=-all,+loaddll "$wine" "$program" 2>"$loads") &
     local pid=$! window
     started+=("$pid")
     window=$(wait_window "$main_window") || return 1
@@ -495,6 +497,19 @@ case_portable_archive_runs() {
     end_with_yes || return 1
     check "exit status 0 (was $status)" test "$status" = 0 || return 1
     check "start folder left empty" test -z "$(ls -A "$here_dir")" || return 1
+    local shipped loaded unloaded
+    shipped=$(cd "${program%/*}" && find . -iname '*.dll' -printf '%P\n' | tr 'A-Z/' 'a-z\\' | sort)
+    # Lines such as: Loaded L"Z:\\...\\qwindows.dll" at ...: native, each backslash doubled.
+    local where
+    where=$(wine_hu winepath -w "${program%/*}" 2>/dev/null | tr -d '\r' | tr 'A-Z' 'a-z')
+    loaded=$(sed -n 's/.*Loaded L"\([^"]*\)".*: native.*/\1/p' "$loads" | sed 's/\\\\/\\/g' |
+             tr 'A-Z' 'a-z' |
+             while read -r path; do
+                 [ "${path#"$where"\\}" != "$path" ] && echo "${path#"$where"\\}"
+             done | sort -u)
+    unloaded=$(comm -23 <(echo "$shipped") <(echo "$loaded") | tr '\n' ' ')
+    check "every library in the folder loaded from it; not loaded: $unloaded" test -z "$unloaded" ||
+        return 1
     rm -rf "$folder" "$here_dir"
 }
 
