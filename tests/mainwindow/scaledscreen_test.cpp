@@ -11,6 +11,7 @@
 #include "tests/support/shownmainwindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -379,6 +380,19 @@ int measureMoving()
 
 using Measures = QMap<QString, QString>;
 
+// The "key value" lines a measuring process printed; on Windows its C library ends them with
+// "\r\n", and the "\r" is no part of the value.
+void readMeasures(const QByteArray &output, Measures &measures)
+{
+    for (const QByteArray &line : output.split('\n')) {
+        const QByteArray text = line.trimmed();
+        const qsizetype space = text.indexOf(' ');
+        if (space > 0)
+            measures.insert(QString::fromUtf8(text.left(space)),
+                            QString::fromUtf8(text.mid(space + 1)));
+    }
+}
+
 // What the measuring process printed at the scale, run once per scale.
 const Measures &measuredAt(const QString &scale)
 {
@@ -395,12 +409,7 @@ const Measures &measuredAt(const QString &scale)
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure")});
     if (!child.waitForFinished(120000) || child.exitCode() != 0)
         return measures;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
-        const qsizetype space = line.indexOf(' ');
-        if (space > 0)
-            measures.insert(QString::fromUtf8(line.left(space)),
-                            QString::fromUtf8(line.mid(space + 1)));
-    }
+    readMeasures(child.readAllStandardOutput(), measures);
     return measures;
 }
 
@@ -419,7 +428,9 @@ const Measures &measuredMoving()
     if (measured)
         return measures;
     measured = true;
-    static QTemporaryFile layout;
+    // In the current folder, named from there: the platform's arguments are parted at colons,
+    // and a Windows path from the root has one after its drive letter.
+    static QTemporaryFile layout(QStringLiteral("screens-XXXXXX.json"));
     if (!layout.open())
         return measures;
     layout.write(R"({"screens": [
@@ -431,18 +442,14 @@ const Measures &measuredMoving()
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                       QStringLiteral("offscreen:configfile=") + layout.fileName());
+                       QStringLiteral("offscreen:configfile=") +
+                           QDir::current().relativeFilePath(layout.fileName()));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure-moving")});
     if (!child.waitForFinished(120000) || child.exitCode() != 0)
         return measures;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
-        const qsizetype space = line.indexOf(' ');
-        if (space > 0)
-            measures.insert(QString::fromUtf8(line.left(space)),
-                            QString::fromUtf8(line.mid(space + 1)));
-    }
+    readMeasures(child.readAllStandardOutput(), measures);
     return measures;
 }
 
