@@ -94,24 +94,15 @@ QImage drawnText(const QString &text, const QFont &font)
     return image;
 }
 
-int darkPixels(const QString &text, const QFont &font)
-{
-    const QImage image = drawnText(text, font);
-    int dark = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            dark += qGray(image.pixel(x, y)) < 128;
-    }
-    return dark;
-}
-
-// The least, over ő ű Ő Ű, of the dark pixels the double acute adds against those the acute
-// adds to é or É, in bold at the size.
+// The least, over ő ű Ő Ű, of the ink the double acute adds against the ink the acute adds to
+// é or É, in bold at the size. Ink, not a count of dark pixels: a mark of a stroke or two
+// counts as many more or fewer dark pixels as it falls across a pixel's edge or within one,
+// which the engines of the two systems do differently at 100 %.
 double doubleAcuteOverAcute(int pixelSize, int style)
 {
     const QFont bold = platform::designFont(pixelSize, style);
     const auto added = [&bold](QChar marked, QChar plain) {
-        return darkPixels(marked, bold) - darkPixels(plain, bold);
+        return ink(drawnText(marked, bold)) - ink(drawnText(plain, bold));
     };
     double least = 1e9;
     const QChar pairs[][4] = {{u'ő', u'o', u'é', u'e'},
