@@ -11,7 +11,8 @@ case "$usage" in
                              desktop-file-utils appstream lintian dpkg-dev file clang-format bindfs fuse3" ;;
     # The cross toolchain (tools/windows/toolchain.sh) and the tests under Wine.
     windows) packages="$packages g++-mingw-w64-x86-64-posix wine64 tcl dpkg-dev ninja-build perl
-                             xvfb xauth xdotool openbox x11-utils imagemagick" ;;
+                             xvfb xauth xdotool openbox x11-utils imagemagick
+                             nsis xclip tesseract-ocr tesseract-ocr-eng locales unzip sqlite3 python3" ;;
     *) echo "usage: $0 [run|test|windows]" >&2; exit 2 ;;
 esac
 

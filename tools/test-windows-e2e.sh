@@ -13,27 +13,12 @@ build=$(realpath -m "${1:-$here/build-win}")
 seconds() { date +%s; }
 start=$(seconds)
 "$here/tools/install-deps.sh" windows
-# What the package and its test need besides the cross build's own packages: makensis, the
-# clipboard and OCR readers, the Hungarian locale's sources, the archive tools.
-missing=""
-for p in nsis xclip tesseract-ocr tesseract-ocr-eng locales unzip sqlite3 python3 x11-utils; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-        missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    SUDO=""
-    [ "$(id -u)" -eq 0 ] || SUDO=sudo
-    # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing ||
-        { $SUDO apt-get update && DEBIAN_FRONTEND=noninteractive \
-              $SUDO apt-get install -y --no-install-recommends $missing; }
-fi
 prefixes=$("$here/tools/windows/toolchain.sh" | tail -n1)
 toolchain_done=$(seconds)
 
-# The package holds one flat folder: the program at its top, as a portable folder should be.
+# The same configuration as tools/test-windows.sh, so that both may share one build folder.
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
-    "-DTARNIVEL_MINGW_PREFIXES=$prefixes" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_BINDIR=. \
+    "-DTARNIVEL_MINGW_PREFIXES=$prefixes" -DCMAKE_BUILD_TYPE=Release -DTARNIVEL_WERROR=ON \
     >/dev/null
 cmake --build "$build" --parallel "${TARNIVEL_JOBS:-6}" --target Tarnivel windows_runtime
 (cd "$build" && cpack >/dev/null)

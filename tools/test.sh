@@ -2,6 +2,9 @@
 # Installs what is missing, builds the program and its tests, and runs every test.
 #   tools/test.sh             the ordinary build (warnings are errors)
 #   tools/test.sh --sanitize  the same tests in a build with AddressSanitizer and UBSan
+# The ordinary run then builds the Windows program and runs its tests under Wine
+# (tools/test-windows.sh), and makes its setup and archive and drives them end to end
+# (tools/test-windows-e2e.sh); the first run on a machine builds the Windows toolchain.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-test"
@@ -15,3 +18,7 @@ cmake -S "$here" -B "$build" $options >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 ctest --output-on-failure --timeout 600 -j2
+if [ "${1:-}" != "--sanitize" ]; then
+    "$here/tools/test-windows.sh"
+    "$here/tools/test-windows-e2e.sh"
+fi
