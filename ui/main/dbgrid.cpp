@@ -55,8 +55,10 @@ DBGrid::DBGrid(store::PoemList &list, PoemTableModel *model, QWidget *parent)
     setVerticalHeader(new RowIndicatorHeader(PoemTableModel::MarkedRole, this));
     QHeaderView *indicator = verticalHeader();
     indicator->setSectionResizeMode(QHeaderView::Fixed);
-    indicator->setDefaultSectionSize(gridRowHeight);
+    // The minimum first: until it is set, the header's minimum is its font's height plus the
+    // style's margins (21 px in the desktop styles of Windows), and the row height is raised to it.
     indicator->setMinimumSectionSize(gridRowHeight);
+    indicator->setDefaultSectionSize(gridRowHeight);
     indicator->setFixedWidth(indicatorWidth);
     indicator->setHighlightSections(false);
     indicator->setSectionsClickable(true);
