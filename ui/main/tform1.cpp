@@ -74,9 +74,11 @@ TForm1::~TForm1() = default;
 void TForm1::createFrame()
 {
     setWindowTitle(QStringLiteral("Tarnivel összes költeménye:"));
+    // Fixed in size: on Windows a thin frame rather than a sizing one, as the message boxes
+    // have, so that no window manager under Wine takes the window for one it may maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(platform::designFont(11));
     setBackgroundRole(QPalette::Button);
 
