@@ -305,11 +305,18 @@ case_list_from_shortcut() {
     check "working copy in the start folder equals the database" \
         cmp -s "$start_dir/Tarnivel.db" "$database" || return 1
     shot windows-list "$window"
+    # The window keeps its size: the window manager offers neither resizing nor maximising.
+    local actions
+    actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
+    check "the window manager knows the window's actions" \
+        grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || return 1
+    check "neither resizing nor maximising offered ($actions)" \
+        eval '! grep -q -e _NET_WM_ACTION_RESIZE -e _NET_WM_ACTION_MAXIMIZE <<<"$actions"' || return 1
     # The titles of the first rows as drawn: OCR of the title column from the first row
-    # (at 85 in the window under Wine, each next one 21 px lower).
+    # (at 85 in the window under Wine, each next one 18 px lower).
     if command -v tesseract >/dev/null; then
         query "SELECT CIM FROM tbl_Data ORDER BY AZ LIMIT 3" >"$workdir/rows-expected.txt"
-        import -window "$window" -crop 400x63+25+75 +repage -colorspace Gray -resize 300% \
+        import -window "$window" -crop 400x54+25+76 +repage -colorspace Gray -resize 300% \
             "$workdir/rows.png" 2>/dev/null
         tesseract "$workdir/rows.png" - --psm 6 2>/dev/null >"$workdir/rows-read.txt"
         python3 "$here/textmatch.py" "$workdir/rows-expected.txt" "$workdir/rows-read.txt" \
