@@ -25,7 +25,8 @@ cmake --build "$build" --parallel "${TARNIVEL_JOBS:-6}" --target Tarnivel window
 package_done=$(seconds)
 
 status=0
-E2E_SCREENSHOTS=$build/screenshots-windows bash "$here/tests/e2e-windows/e2e-windows.sh" \
+# A case that hangs must not hold the whole run: the end to end takes about a minute.
+E2E_SCREENSHOTS=$build/screenshots-windows timeout 900 bash "$here/tests/e2e-windows/e2e-windows.sh" \
     "$build/Tarnivel-1.0.0-win64-setup.exe" "$build/Tarnivel-1.0.0-win64.zip" \
     "$here/data/Tarnivel.db" || status=$?
 tests_done=$(seconds)

@@ -146,11 +146,20 @@ copied() {
     printf '%s' "$text"
 }
 
+# import waits for a click when it is given no window: a case that lost its window must fail,
+# not hang, so every picture is taken of a named window within a time limit.
+grab() { # grab WINDOW IMPORT_ARGUMENT...
+    [ -n "$1" ] || { echo "    no window to picture" >&2; return 1; }
+    local window=$1
+    shift
+    timeout 30 import -window "$window" "$@" 2>/dev/null
+}
+
 shot() { # shot NAME WINDOW
     [ -n "$shots" ] || return 0
     mkdir -p "$shots"
     sleep 0.3
-    import -window "$2" "$shots/$1.png" 2>/dev/null
+    grab "$2" "$shots/$1.png"
     return 0
 }
 
@@ -316,7 +325,7 @@ case_list_from_shortcut() {
     # (at 85 in the window under Wine, each next one 18 px lower).
     if command -v tesseract >/dev/null; then
         query "SELECT CIM FROM tbl_Data ORDER BY AZ LIMIT 3" >"$workdir/rows-expected.txt"
-        import -window "$window" -crop 400x54+25+76 +repage -colorspace Gray -resize 300% \
+        grab "$window" -crop 400x54+25+76 +repage -colorspace Gray -resize 300% \
             "$workdir/rows.png" 2>/dev/null
         tesseract "$workdir/rows.png" - --psm 6 2>/dev/null >"$workdir/rows-read.txt"
         python3 "$here/textmatch.py" "$workdir/rows-expected.txt" "$workdir/rows-read.txt" \
@@ -344,7 +353,7 @@ case_list_from_shortcut() {
 shown_count() {
     command -v tesseract >/dev/null || return 2
     local picture=$workdir/count.png
-    import -window "$window" -crop 120x26+246+298 +repage -colorspace Gray -resize 400% \
+    grab "$window" -crop 120x26+246+298 +repage -colorspace Gray -resize 400% \
         "$picture" 2>/dev/null || return 2
     tesseract "$picture" - --psm 7 -c tessedit_char_whitelist=0123456789 2>/dev/null | tr -dc 0-9
 }
