@@ -252,4 +252,9 @@ QByteArray thickenedBoldFace(QByteArray face)
     return withOutwardContours(face, thickeningPerEm, embeddedBitmaps).value_or(QByteArray());
 }
 
+QByteArray outlinesOnlyFace(QByteArray face)
+{
+    return withOutwardContours(face, 0, embeddedBitmaps).value_or(face);
+}
+
 } // namespace platform

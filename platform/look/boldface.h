@@ -21,4 +21,10 @@ QByteArray outwardBoldFace(QByteArray face);
 // holds are left out, so that every size is drawn from the thickened outlines.
 QByteArray thickenedBoldFace(QByteArray face);
 
+// A regular face without the pictures of small sizes that the file holds, for an engine that
+// draws those in place of the outlines and cuts them off at the face's ascent (GDI, as Wine has
+// it); the outlines as they are, their contours turned the format's way. The bytes unchanged
+// where the glyphs cannot be read.
+QByteArray outlinesOnlyFace(QByteArray face);
+
 } // namespace platform

@@ -119,8 +119,11 @@ void loadDesignFonts()
         return;
     const BoldFace ahead = boldFaceAhead().valid() ? boldFaceAhead().get() : BoldFace();
     for (const QString &folder : fontFolders) {
-        const int regular =
-            QFontDatabase::addApplicationFont(folder + QStringLiteral("/tahoma.ttf"));
+        const QString regularPath = folder + QStringLiteral("/tahoma.ttf");
+        // An engine that does not thicken bold (GDI) also draws the file's small pictures.
+        const int regular = engineThickensBold() ? QFontDatabase::addApplicationFont(regularPath)
+                                                 : QFontDatabase::addApplicationFontFromData(
+                                                       outlinesOnlyFace(fileBytes(regularPath)));
         if (regular < 0)
             continue;
         const BoldFace bold = ahead.folder == folder ? ahead : adaptedBoldFace(folder);

@@ -6,7 +6,7 @@
 # (list, search, viewer, About page, exit, a second start), runs the portable archive, and
 # uninstalls silently. The cases run in order, each on what the one before left; one line per
 # case and a closing "N passed, N failed" line. E2E_SCREENSHOTS, where set, is the folder for
-# the pictures of the list, the search, the viewer and the About page.
+# the pictures of the list, the search, the viewer, the About page and the exit question.
 #
 # What a window shows is read the way a user could take it: Ctrl+C on the grid copies the
 # current cell and on a message box its whole text (Qt's own keys on Windows), Ctrl+A Ctrl+C
@@ -196,6 +196,7 @@ end_with_yes() {
     press "$window" alt+F4
     local question
     question=$(wait_window '^Figyelem:$') || return 1
+    shot windows-exit "$question"
     question_text=$(copied "$question" ctrl+c)
     press "$question" Return
     wait_gone "$pid"
@@ -322,10 +323,10 @@ case_list_from_shortcut() {
     check "neither resizing nor maximising offered ($actions)" \
         eval '! grep -q -e _NET_WM_ACTION_RESIZE -e _NET_WM_ACTION_MAXIMIZE <<<"$actions"' || return 1
     # The titles of the first rows as drawn: OCR of the title column from the first row
-    # (at 85 in the window under Wine, each next one 18 px lower).
+    # (at 75 in the window under Wine, each next one 18 px lower).
     if command -v tesseract >/dev/null; then
         query "SELECT CIM FROM tbl_Data ORDER BY AZ LIMIT 3" >"$workdir/rows-expected.txt"
-        grab "$window" -crop 400x54+25+76 +repage -colorspace Gray -resize 300% \
+        grab "$window" -crop 400x54+25+66 +repage -colorspace Gray -resize 300% \
             "$workdir/rows.png" 2>/dev/null
         tesseract "$workdir/rows.png" - --psm 6 2>/dev/null >"$workdir/rows-read.txt"
         python3 "$here/textmatch.py" "$workdir/rows-expected.txt" "$workdir/rows-read.txt" \
@@ -335,7 +336,7 @@ case_list_from_shortcut() {
         cannot_check "tesseract missing: the rows drawn are not read" || return 1
     fi
     # The same rows and their dates, cell by cell, through the clipboard.
-    click "$window" 150 85
+    click "$window" 150 75
     local row expected shown
     for row in 0 1 2; do
         expected=$(query "SELECT CIM FROM tbl_Data ORDER BY AZ LIMIT 1 OFFSET $row")
@@ -388,7 +389,7 @@ case_search_shows_count() {
 case_viewer_steps_through_found() {
     local where viewer shown
     where=$(found_where "$term")
-    click "$window" 150 85 2
+    click "$window" 150 75 2
     viewer=$(wait_window '^ Találat:$') || return 1
     # The poem, copied whole from the viewer's text box.
     click "$viewer" 200 250

@@ -207,6 +207,8 @@ private Q_SLOTS:
     void boldKeepsDesignedWidth();
     void boldKeepsMarks_data();
     void boldKeepsMarks();
+    void regularKeepsTopBars_data();
+    void regularKeepsTopBars();
     void adaptedFaceRunsContoursOutward();
     void adaptedFaceLosesBoldMarks();
     void unusableFaceData_data();
@@ -325,6 +327,33 @@ void DesignFontTest::boldKeepsMarks()
 // Read back through the font engine, every glyph of the adapted bold face, composed ones
 // included, has its outer contours running the TrueType way, and fills exactly the pixels it
 // filled before. The same check finds the fault in the file as installed.
+void DesignFontTest::regularKeepsTopBars_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::newRow("grid") << 11;
+    QTest::newRow("poem text") << 15;
+}
+
+// A T's top row is its bar, several times wider than the stem below it: a drawing that cuts
+// the glyphs off at the top leaves the stem alone there.
+void DesignFontTest::regularKeepsTopBars()
+{
+    QFETCH(int, pixelSize);
+    const QImage image = drawn(QStringLiteral("T"), platform::designFont(pixelSize));
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+        if (dark > 0)
+            rows.append(dark);
+    }
+    QVERIFY(rows.size() > 4);
+    const int bar = rows.first();
+    const int stem = rows.at(rows.size() / 2);
+    QVERIFY2(bar >= 3 * stem, qPrintable(QStringLiteral("top row %1, stem %2").arg(bar).arg(stem)));
+}
+
 void DesignFontTest::adaptedFaceRunsContoursOutward()
 {
     const QByteArray original = boldFaceFile();
