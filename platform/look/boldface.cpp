@@ -32,6 +32,10 @@ constexpr quint16 semiBold = 600;
 constexpr quint16 bold = 700;
 // The strength, in parts of the em, that the engine thickens a face by.
 constexpr double thickeningPerEm = 1.0 / 24;
+// The strength across of a bold drawn without smoothing, where nothing may grow up: about what
+// a bold face's stems have over its regular's, so that the letters keep their weight with
+// strokes no taller.
+constexpr double wideningPerEm = 1.0 / 16;
 // The small sizes drawn as pictures, not from the outlines. A system's text drawing that takes
 // them where the face has them (GDI, as Wine has it) shows them in place of the thickened
 // outlines, and they are scarcely bolder than the regular face; at 11 px their ő has no double
@@ -93,8 +97,8 @@ Table tableAt(const QByteArray &face, const char (&tag)[5], qsizetype neededLeng
 }
 
 // The glyph table with the contours of every glyph running outward and thickened by the
-// strength (none for 0), and the index to it; the index keeps its format where the table still
-// fits it.
+// strength (none for 0 both ways), and the index to it; the index keeps its format where the table
+// still fits it.
 struct Glyphs
 {
     QByteArray table;
@@ -103,7 +107,7 @@ struct Glyphs
 };
 
 std::optional<Glyphs> outwardGlyphs(const QByteArray &face, const Table &glyf, const Table &loca,
-                                    int glyphCount, bool longIndex, double strength)
+                                    int glyphCount, bool longIndex, Strength strength)
 {
     const qsizetype entrySize = longIndex ? 4 : 2;
     if (loca.length < (glyphCount + 1) * entrySize)
@@ -122,7 +126,7 @@ std::optional<Glyphs> outwardGlyphs(const QByteArray &face, const Table &glyf, c
         offsets << glyphs.table.size();
         const QByteArray outward =
             glyphWithOutwardContours(QByteArrayView(face).sliced(glyf.start + start, end - start));
-        glyphs.table += strength > 0 ? thickenedGlyph(outward, strength) : outward;
+        glyphs.table += thickenedGlyph(outward, strength);
         if (glyphs.table.size() % 2 != 0)
             glyphs.table += '\0';
     }
@@ -184,10 +188,10 @@ QByteArray withTables(const QByteArray &face, const QList<std::pair<Table, QByte
 }
 
 // Every glyph with the contours that run against the format's direction turned round, and
-// thickened by the strength where it is above 0. A contour that runs the wrong way is thickened
-// inward: where a glyph also has contours running the right way, as the double acute of ő does
-// beside its o, it is worn away. Nothing where the glyphs cannot be read.
-std::optional<QByteArray> withOutwardContours(const QByteArray &face, double strengthPerEm,
+// thickened by the strength, in parts of the em, where it is above 0. A contour that runs the wrong
+// way is thickened inward: where a glyph also has contours running the right way, as the double
+// acute of ő does beside its o, it is worn away. Nothing where the glyphs cannot be read.
+std::optional<QByteArray> withOutwardContours(const QByteArray &face, Strength perEm,
                                               const QList<QByteArray> &dropped = {})
 {
     const Table head = tableAt(face, "head", indexFormatAt + 2);
@@ -197,7 +201,8 @@ std::optional<QByteArray> withOutwardContours(const QByteArray &face, double str
     if (head.record < 0 || maxp.record < 0 || glyf.record < 0 || loca.record < 0)
         return std::nullopt;
     const bool longIndex = read16(face, head.start + indexFormatAt) == 1;
-    const double strength = read16(face, head.start + unitsPerEmAt) * strengthPerEm;
+    const double unitsPerEm = read16(face, head.start + unitsPerEmAt);
+    const Strength strength{unitsPerEm * perEm.across, unitsPerEm * perEm.up};
     const std::optional<Glyphs> glyphs = outwardGlyphs(
         face, glyf, loca, read16(face, maxp.start + glyphCountAt), longIndex, strength);
     if (!glyphs)
@@ -226,6 +231,19 @@ std::optional<StyleTables> styleTables(const QByteArray &face)
     return tables;
 }
 
+// The face marked bold, thickened in the file, without the pictures of small sizes.
+QByteArray boldFaceThickenedBy(QByteArray face, Strength perEm)
+{
+    const std::optional<StyleTables> at = styleTables(face);
+    if (!at)
+        return {};
+    write16(face, at->os2 + weightClassAt, std::max(read16(face, at->os2 + weightClassAt), bold));
+    write16(face, at->os2 + selectionAt,
+            (read16(face, at->os2 + selectionAt) | selectionBold) & ~selectionRegular);
+    write16(face, at->head + macStyleAt, read16(face, at->head + macStyleAt) | macStyleBold);
+    return withOutwardContours(face, perEm, embeddedBitmaps).value_or(QByteArray());
+}
+
 } // namespace
 
 // FreeType and fontconfig do not check table checksums, so they are left as they are.
@@ -237,24 +255,22 @@ QByteArray outwardBoldFace(QByteArray face)
     write16(face, at->os2 + weightClassAt, semiBold);
     write16(face, at->os2 + selectionAt, read16(face, at->os2 + selectionAt) & ~selectionBold);
     write16(face, at->head + macStyleAt, read16(face, at->head + macStyleAt) & ~macStyleBold);
-    return withOutwardContours(face, 0).value_or(face);
+    return withOutwardContours(face, {}).value_or(face);
 }
 
 QByteArray thickenedBoldFace(QByteArray face)
 {
-    const std::optional<StyleTables> at = styleTables(face);
-    if (!at)
-        return {};
-    write16(face, at->os2 + weightClassAt, std::max(read16(face, at->os2 + weightClassAt), bold));
-    write16(face, at->os2 + selectionAt,
-            (read16(face, at->os2 + selectionAt) | selectionBold) & ~selectionRegular);
-    write16(face, at->head + macStyleAt, read16(face, at->head + macStyleAt) | macStyleBold);
-    return withOutwardContours(face, thickeningPerEm, embeddedBitmaps).value_or(QByteArray());
+    return boldFaceThickenedBy(std::move(face), {thickeningPerEm, thickeningPerEm});
+}
+
+QByteArray widenedBoldFace(QByteArray face)
+{
+    return boldFaceThickenedBy(std::move(face), {wideningPerEm, 0});
 }
 
 QByteArray outlinesOnlyFace(QByteArray face)
 {
-    return withOutwardContours(face, 0, embeddedBitmaps).value_or(face);
+    return withOutwardContours(face, {}, embeddedBitmaps).value_or(face);
 }
 
 } // namespace platform

@@ -21,6 +21,12 @@ QByteArray outwardBoldFace(QByteArray face);
 // holds are left out, so that every size is drawn from the thickened outlines.
 QByteArray thickenedBoldFace(QByteArray face);
 
+// The same, thickened across only (by a sixteenth of the em), for an engine that draws small
+// sizes without smoothing (GDI, as Wine has it): there the height the strokes gain closes the
+// gap between an i's dot and its stem at the size of the labels. The letters stay as tall as the
+// regular face's, as in a bold face of the system's own.
+QByteArray widenedBoldFace(QByteArray face);
+
 // A regular face without the pictures of small sizes that the file holds, for an engine that
 // draws those in place of the outlines and cuts them off at the face's ascent (GDI, as Wine has
 // it); the outlines as they are, their contours turned the format's way. The bytes unchanged

@@ -33,11 +33,13 @@ QString &loadedFamily()
 
 // The bold file is bold in its small bitmaps only; its outlines, which are what gets drawn,
 // have regular strokes on bold advance widths. They are thickened, so bold text keeps the bold
-// widths and looks bold: by the engine as it draws, or, for scaled screens, in the file. Without
-// a usable bold file the engine thickens the regular face instead, on its narrower widths.
+// widths and looks bold: by the engine as it draws, or, for scaled screens and for an engine
+// that does not thicken, in the file. Without a usable bold file the engine thickens the
+// regular face instead, on its narrower widths.
 struct BoldFace
 {
     QString folder;
+    QByteArray file;
     QByteArray outward;
     QByteArray thickened;
 };
@@ -75,8 +77,8 @@ BoldFace adaptedBoldFace(const QString &folder)
 {
     const QByteArray file = fileBytes(folder + QStringLiteral("/tahomabd.ttf"));
     if (file.isEmpty())
-        return {folder, {}, {}};
-    return {folder, outwardBoldFace(file), thickenedBoldFace(file)};
+        return {folder, {}, {}, {}};
+    return {folder, file, outwardBoldFace(file), thickenedBoldFace(file)};
 }
 
 // The bold face of the first folder that holds the regular one.
@@ -127,8 +129,10 @@ void loadDesignFonts()
         if (regular < 0)
             continue;
         const BoldFace bold = ahead.folder == folder ? ahead : adaptedBoldFace(folder);
-        const QByteArray &face =
-            anyScreenScaled() || !engineThickensBold() ? bold.thickened : bold.outward;
+        // Drawn without smoothing, the strokes must not grow taller (GDI).
+        const QByteArray face = !engineThickensBold() ? widenedBoldFace(bold.file)
+                                : anyScreenScaled()   ? bold.thickened
+                                                      : bold.outward;
         if (!face.isEmpty())
             QFontDatabase::addApplicationFontFromData(face);
         const QStringList families = QFontDatabase::applicationFontFamilies(regular);

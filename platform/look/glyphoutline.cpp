@@ -246,14 +246,14 @@ struct Vector
 };
 
 // Moves the points of one contour outward by half the strength across and up, each along the
-// bisector of its two edges, and the whole contour up and right by half the strength, so that
+// bisector of its two edges, and the whole contour right and up by half the strength, so that
 // left and bottom edges stay where they were: the way FreeType thickens an outline
 // (FT_Outline_EmboldenXY), done on the stored points. A point on a sharp turn (above some 160
 // degrees) moves without its lateral shift, and the shift never reaches past the shorter edge.
-void thickenContour(QList<Vector> &points, qsizetype first, qsizetype last, double strength,
+void thickenContour(QList<Vector> &points, qsizetype first, qsizetype last, Strength strength,
                     bool clockwise)
 {
-    const double half = strength / 2;
+    const Vector half{strength.across / 2, strength.up / 2};
     const auto next = [first, last](qsizetype i) { return i < last ? i + 1 : first; };
     Vector in, anchor;
     double inLength = 0;
@@ -287,12 +287,14 @@ void thickenContour(QList<Vector> &points, qsizetype first, qsizetype last, doub
                 shift = {-side * (in.y + out.y), side * (in.x + out.x)};
                 const double cross = -side * (out.x * in.y - out.y * in.x);
                 const double reach = std::min(inLength, outLength);
-                const double scale = half * cross <= reach * turn ? half / turn : reach / cross;
-                shift = {shift.x * scale, shift.y * scale};
+                const auto scale = [=](double part) {
+                    return part * cross <= reach * turn ? part / turn : reach / cross;
+                };
+                shift = {shift.x * scale(half.x), shift.y * scale(half.y)};
             }
             for (; i != j; i = next(i)) {
-                points[i].x += half + shift.x;
-                points[i].y += half + shift.y;
+                points[i].x += half.x + shift.x;
+                points[i].y += half.y + shift.y;
             }
         } else {
             i = j;
@@ -309,10 +311,10 @@ void write16(QByteArray &data, qsizetype at, qint16 value)
 
 } // namespace
 
-QByteArray thickenedGlyph(QByteArrayView bytes, double strength)
+QByteArray thickenedGlyph(QByteArrayView bytes, Strength strength)
 {
     std::optional<SimpleGlyph> glyph = readSimpleGlyph(bytes);
-    if (!glyph || strength <= 0)
+    if (!glyph || (strength.across <= 0 && strength.up <= 0))
         return bytes.toByteArray();
     qint64 twiceArea = 0;
     for (const Contour &contour : contoursOf(*glyph))

@@ -118,6 +118,36 @@ int darkPixels(const QString &text, const QFont &font)
     return dark;
 }
 
+// How dark each row of a text is at its darkest (0 to 255), from its first inked row to its last.
+QList<int> rowDarkness(const QString &text, const QFont &font)
+{
+    const QImage image = drawn(text, font);
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        int darkest = 0;
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::max(darkest, 255 - qGray(image.pixel(x, y)));
+        if (darkest > 0 || !rows.isEmpty())
+            rows.append(darkest);
+    }
+    while (!rows.isEmpty() && rows.last() == 0)
+        rows.removeLast();
+    return rows;
+}
+
+// Whether some row is clearly lighter (by a tenth) than the darkest rows above and below it:
+// the gap a reader sees between the dot of an i and its stem.
+bool lighterRowBetween(const QList<int> &rows)
+{
+    for (qsizetype i = 1; i + 1 < rows.size(); ++i) {
+        const int above = *std::max_element(rows.begin(), rows.begin() + i);
+        const int below = *std::max_element(rows.begin() + i + 1, rows.end());
+        if (10 * rows.at(i) < 9 * std::min(above, below))
+            return true;
+    }
+    return false;
+}
+
 // The installed bold face file, as the program reads it.
 QByteArray boldFaceFile()
 {
@@ -283,8 +313,10 @@ void DesignFontTest::boldKeepsMarks_data()
 }
 
 // The double acute of ő, ű, Ő and Ű is what tells them from ö, ü, Ö and Ü: in bold it must
-// show at least half the dark ink that the single acute adds to é and É. The closing quote of
-// a Hungarian quotation must gain from thickening as its mirror, the opening quote, does.
+// show at least half the dark ink that the single acute adds to é and É. The dot of i and j must
+// stand clear of the stem, or "kifejezés" reads "klfejezés". The closing
+// quote of a Hungarian quotation must gain from thickening as its mirror, the opening quote,
+// does.
 void DesignFontTest::boldKeepsMarks()
 {
     QFETCH(int, pixelSize);
@@ -313,6 +345,16 @@ void DesignFontTest::boldKeepsMarks()
                                 .arg(acute)));
     }
 
+    for (const QChar dotted : {u'i', u'j'}) {
+        const QList<int> rows = rowDarkness(dotted, bold);
+        QString shown;
+        for (const int row : rows)
+            shown += QString::number(row) + u' ';
+        QVERIFY2(
+            lighterRowBetween(rows),
+            qPrintable(QStringLiteral("%1 drawn in rows as dark as %2").arg(dotted).arg(shown)));
+    }
+
     const QFont regular = platform::designFont(pixelSize, style & ~platform::Bold);
     const auto gained = [&](QChar quote) {
         return darkPixels(quote, bold) - darkPixels(quote, regular);
@@ -324,9 +366,6 @@ void DesignFontTest::boldKeepsMarks()
              qPrintable(QStringLiteral("” gains %1 dark pixels, “ %2").arg(closing).arg(opening)));
 }
 
-// Read back through the font engine, every glyph of the adapted bold face, composed ones
-// included, has its outer contours running the TrueType way, and fills exactly the pixels it
-// filled before. The same check finds the fault in the file as installed.
 void DesignFontTest::regularKeepsTopBars_data()
 {
     QTest::addColumn<int>("pixelSize");
@@ -354,6 +393,9 @@ void DesignFontTest::regularKeepsTopBars()
     QVERIFY2(bar >= 3 * stem, qPrintable(QStringLiteral("top row %1, stem %2").arg(bar).arg(stem)));
 }
 
+// Read back through the font engine, every glyph of the adapted bold face, composed ones
+// included, has its outer contours running the TrueType way, and fills exactly the pixels it
+// filled before. The same check finds the fault in the file as installed.
 void DesignFontTest::adaptedFaceRunsContoursOutward()
 {
     const QByteArray original = boldFaceFile();
@@ -441,6 +483,7 @@ void DesignFontTest::unusableFaceData()
     QFETCH(QByteArray, face);
     QVERIFY(platform::outwardBoldFace(face).isEmpty());
     QVERIFY(platform::thickenedBoldFace(face).isEmpty());
+    QVERIFY(platform::widenedBoldFace(face).isEmpty());
 }
 
 // The face thickened in the file is marked bold, so that the engine does not thicken it again,
