@@ -22,9 +22,9 @@ QByteArray outwardBoldFace(QByteArray face);
 QByteArray thickenedBoldFace(QByteArray face);
 
 // The same, thickened across only (by a sixteenth of the em), for an engine that draws small
-// sizes without smoothing (GDI, as Wine has it): there the height the strokes gain closes the
-// gap between an i's dot and its stem at the size of the labels. The letters stay as tall as the
-// regular face's, as in a bold face of the system's own.
+// sizes without smoothing (GDI, as Wine has it): there the height that even thickening adds
+// joins the dot of an i to its stem and the double acute of Ő into one bar at the labels' size.
+// The letters stay as tall as the regular face's, as in a bold face of the system's own.
 QByteArray widenedBoldFace(QByteArray face);
 
 // A regular face without the pictures of small sizes that the file holds, for an engine that

@@ -135,17 +135,61 @@ QList<int> rowDarkness(const QString &text, const QFont &font)
     return rows;
 }
 
-// Whether some row is clearly lighter (by a tenth) than the darkest rows above and below it:
-// the gap a reader sees between the dot of an i and its stem.
-bool lighterRowBetween(const QList<int> &rows)
+// The rows of a text above the ink of another text drawn in the same place, each as the
+// darkness of its pixels (0 to 255): the marks it has that the other has not.
+QList<QList<int>> markRows(const QString &marked, const QString &plain, const QFont &font)
 {
-    for (qsizetype i = 1; i + 1 < rows.size(); ++i) {
-        const int above = *std::max_element(rows.begin(), rows.begin() + i);
-        const int below = *std::max_element(rows.begin() + i + 1, rows.end());
-        if (10 * rows.at(i) < 9 * std::min(above, below))
+    const QImage unmarked = drawn(plain, font);
+    int top = 0;
+    for (bool inked = false; top < unmarked.height(); ++top) {
+        for (int x = 0; x < unmarked.width() && !inked; ++x)
+            inked = qGray(unmarked.pixel(x, top)) < 255;
+        if (inked)
+            break;
+    }
+    const QImage image = drawn(marked, font);
+    QList<QList<int>> rows;
+    for (int y = 0; y < std::min(top, image.height()); ++y) {
+        QList<int> row;
+        for (int x = 0; x < image.width(); ++x)
+            row.append(255 - qGray(image.pixel(x, y)));
+        rows.append(row);
+    }
+    return rows;
+}
+
+// Whether some row or column is clearly lighter (by a tenth) than the darkest ones on either side
+// of it: the gap a reader sees between the dot of an i and its stem, or between the two strokes
+// of a double acute.
+bool lighterBetween(const QList<int> &lines)
+{
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+        const int before = *std::max_element(lines.begin(), lines.begin() + i);
+        const int after = *std::max_element(lines.begin() + i + 1, lines.end());
+        if (10 * lines.at(i) < 9 * std::min(before, after))
             return true;
     }
     return false;
+}
+
+QString listed(const QList<int> &lines)
+{
+    QStringList shown;
+    for (const int line : lines)
+        shown << QString::number(line);
+    return shown.join(u' ');
+}
+
+// Rows of pixels as text, '#' for dark, '+' for grey, '.' for light.
+QString pictured(const QList<QList<int>> &rows)
+{
+    QString shown;
+    for (const QList<int> &row : rows) {
+        shown += u'\n';
+        for (const int pixel : row)
+            shown += pixel >= 128 ? u'#' : pixel >= 32 ? u'+' : u'.';
+    }
+    return shown;
 }
 
 // The installed bold face file, as the program reads it.
@@ -313,10 +357,10 @@ void DesignFontTest::boldKeepsMarks_data()
 }
 
 // The double acute of ő, ű, Ő and Ű is what tells them from ö, ü, Ö and Ü: in bold it must
-// show at least half the dark ink that the single acute adds to é and É. The dot of i and j must
-// stand clear of the stem, or "kifejezés" reads "klfejezés". The closing
-// quote of a Hungarian quotation must gain from thickening as its mirror, the opening quote,
-// does.
+// show at least half the dark ink that the single acute adds to é and É, and its two strokes
+// must stand apart in some row, or Ő reads Ō. The dot of i and j must stand clear of the stem,
+// or "kifejezés" reads "klfejezés". The closing quote of a Hungarian quotation must gain from
+// thickening as its mirror, the opening quote, does.
 void DesignFontTest::boldKeepsMarks()
 {
     QFETCH(int, pixelSize);
@@ -345,14 +389,19 @@ void DesignFontTest::boldKeepsMarks()
                                 .arg(acute)));
     }
 
+    for (const auto &pair : pairs) {
+        const QList<QList<int>> rows = markRows(pair.marked, pair.plain, bold);
+        QVERIFY2(std::any_of(rows.begin(), rows.end(), lighterBetween),
+                 qPrintable(QStringLiteral("the double acute of %1 drawn as one mark:%2")
+                                .arg(pair.marked)
+                                .arg(pictured(rows))));
+    }
     for (const QChar dotted : {u'i', u'j'}) {
         const QList<int> rows = rowDarkness(dotted, bold);
-        QString shown;
-        for (const int row : rows)
-            shown += QString::number(row) + u' ';
         QVERIFY2(
-            lighterRowBetween(rows),
-            qPrintable(QStringLiteral("%1 drawn in rows as dark as %2").arg(dotted).arg(shown)));
+            lighterBetween(rows),
+            qPrintable(
+                QStringLiteral("%1 drawn in rows as dark as %2").arg(dotted).arg(listed(rows))));
     }
 
     const QFont regular = platform::designFont(pixelSize, style & ~platform::Bold);
