@@ -77,6 +77,15 @@ bool leasesGrantedIn(int dir)
     return granted;
 }
 
+// Whether the name in the folder is the file of that identity itself, a plain file and not a
+// link to it.
+bool isFileAt(int dir, const char *name, std::uint64_t volume, std::uint64_t file)
+{
+    struct stat info = {};
+    return ::fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+           std::uint64_t(info.st_dev) == volume && std::uint64_t(info.st_ino) == file;
+}
+
 } // namespace
 
 WorkingCopy WorkingCopy::inCurrentDirectory(const QByteArray &name)
@@ -227,11 +236,8 @@ bool WorkingCopy::exists() const
 
 bool WorkingCopy::isAtName() const
 {
-    struct stat info = {};
     return m_file >= 0 &&
-           ::fstatat(fd(m_dir), m_name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISREG(info.st_mode) && std::uint64_t(info.st_dev) == m_identity.volume &&
-           std::uint64_t(info.st_ino) == m_identity.file;
+           isFileAt(fd(m_dir), m_name.constData(), m_identity.volume, m_identity.file);
 }
 
 // A name can be swapped between a look at it and its deletion. So the file at the name is
@@ -240,7 +246,7 @@ bool WorkingCopy::isAtName() const
 // deletion are two steps, as before.
 void WorkingCopy::removeName()
 {
-    if (m_file < 0 || !isAtName())
+    if (!isAtName())
         return;
     static unsigned serial = 0;
     const QByteArray aside = "." + m_name + "-" + QByteArray::number(qint64(::getpid())) + "-" +
@@ -251,11 +257,7 @@ void WorkingCopy::removeName()
             ::unlinkat(fd(m_dir), m_name.constData(), 0);
         return;
     }
-    struct stat info = {};
-    const bool copy = ::fstatat(fd(m_dir), aside.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                      S_ISREG(info.st_mode) && std::uint64_t(info.st_dev) == m_identity.volume &&
-                      std::uint64_t(info.st_ino) == m_identity.file;
-    if (copy)
+    if (isFileAt(fd(m_dir), aside.constData(), m_identity.volume, m_identity.file))
         ::unlinkat(fd(m_dir), aside.constData(), 0);
     else
         ::renameat2(fd(m_dir), aside.constData(), fd(m_dir), m_name.constData(), RENAME_NOREPLACE);

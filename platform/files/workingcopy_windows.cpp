@@ -55,6 +55,11 @@ std::wstring currentPath()
     return {};
 }
 
+std::wstring wide(const QByteArray &name)
+{
+    return QFile::decodeName(name).toStdWString();
+}
+
 // The folder the directory handle holds, as a long path. Where the system cannot tell (Wine
 // answers for paths within the old length limit only), the path it was opened by: the handle
 // keeps the folder from being renamed or removed, so that path still leads to it.
@@ -67,19 +72,13 @@ std::wstring heldFolder(HANDLE dir, const QByteArray &openedAs)
         const DWORD got = ::GetFinalPathNameByHandleW(dir, path.data(), DWORD(path.size()),
                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (got == 0)
-            return openedAs.isEmpty() ? std::wstring()
-                                      : longPath(QFile::decodeName(openedAs).toStdWString());
+            return openedAs.isEmpty() ? std::wstring() : longPath(wide(openedAs));
         if (got < path.size()) {
             path.resize(got);
             return longPath(path);
         }
         path.resize(got);
     }
-}
-
-std::wstring wide(const QByteArray &name)
-{
-    return QFile::decodeName(name).toStdWString();
 }
 
 bool fileInformation(HANDLE file, BY_HANDLE_FILE_INFORMATION &info)
@@ -200,6 +199,30 @@ void unlockRange(HANDLE file, std::vector<HeldLock> &held, std::uint64_t start, 
     held = std::move(kept);
 }
 
+// The name's path in the folder the directory handle holds; empty where that cannot be told.
+std::wstring pathAtName(HANDLE dir, const QByteArray &openedAs, const QByteArray &name)
+{
+    const std::wstring folder = heldFolder(dir, openedAs);
+    return folder.empty() ? folder : folder + L"\\" + wide(name);
+}
+
+// Whether the path leads to a plain file, and what the system tells of it. Asking for no more
+// than the attributes is not refused for a file that someone holds without sharing; a reparse
+// point is followed unless the flags say otherwise.
+bool plainFileAt(const std::wstring &path, DWORD flags, BY_HANDLE_FILE_INFORMATION &info)
+{
+    if (path.empty())
+        return false;
+    const HANDLE file = ::CreateFileW(
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool plain = fileInformation(file, info) && isPlainFile(info);
+    ::CloseHandle(file);
+    return plain;
+}
+
 } // namespace
 
 WorkingCopy WorkingCopy::inCurrentDirectory(const QByteArray &name)
@@ -225,10 +248,9 @@ WorkingCopy WorkingCopy::inCurrentDirectory(const QByteArray &name)
 // CREATE_NEW, so a file made there is known to be ours.
 WorkingCopy::Found WorkingCopy::openAtName()
 {
-    const std::wstring folder = heldFolder(handle(m_dir), m_path);
-    if (folder.empty())
+    const std::wstring path = pathAtName(handle(m_dir), m_path, m_name);
+    if (path.empty())
         return Found::Nothing;
-    const std::wstring path = folder + L"\\" + wide(m_name);
     constexpr DWORD access = GENERIC_READ | GENERIC_WRITE | DELETE;
     constexpr DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -355,43 +377,19 @@ bool WorkingCopy::sync()
     return ::FlushFileBuffers(handle(m_file)) != 0;
 }
 
-// Asking for no more than the attributes is not refused for a file that someone holds
-// without sharing.
 bool WorkingCopy::exists() const
 {
-    const std::wstring folder = m_dir >= 0 ? heldFolder(handle(m_dir), m_path) : std::wstring();
-    if (folder.empty())
-        return false;
-    const HANDLE file = ::CreateFileW((folder + L"\\" + wide(m_name)).c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
     BY_HANDLE_FILE_INFORMATION info = {};
-    const bool plain = fileInformation(file, info) && isPlainFile(info);
-    ::CloseHandle(file);
-    return plain;
+    return plainFileAt(pathAtName(handle(m_dir), m_path, m_name), 0, info);
 }
 
 bool WorkingCopy::isAtName() const
 {
-    if (m_file < 0)
-        return false;
-    const std::wstring folder = heldFolder(handle(m_dir), m_path);
-    if (folder.empty())
-        return false;
-    const HANDLE file = ::CreateFileW(
-        (folder + L"\\" + wide(m_name)).c_str(), FILE_READ_ATTRIBUTES,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
     BY_HANDLE_FILE_INFORMATION info = {};
-    const bool same = fileInformation(file, info) && isPlainFile(info) &&
-                      info.dwVolumeSerialNumber == m_identity.volume &&
-                      fileIndex(info) == m_identity.file;
-    ::CloseHandle(file);
-    return same;
+    return m_file >= 0 &&
+           plainFileAt(pathAtName(handle(m_dir), m_path, m_name), FILE_FLAG_OPEN_REPARSE_POINT,
+                       info) &&
+           info.dwVolumeSerialNumber == m_identity.volume && fileIndex(info) == m_identity.file;
 }
 
 // Deleted through the program's own handle, so it is the very file written whatever its

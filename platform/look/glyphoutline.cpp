@@ -313,8 +313,10 @@ void write16(QByteArray &data, qsizetype at, qint16 value)
 
 QByteArray thickenedGlyph(QByteArrayView bytes, Strength strength)
 {
+    if (strength.across <= 0 && strength.up <= 0)
+        return bytes.toByteArray();
     std::optional<SimpleGlyph> glyph = readSimpleGlyph(bytes);
-    if (!glyph || (strength.across <= 0 && strength.up <= 0))
+    if (!glyph)
         return bytes.toByteArray();
     qint64 twiceArea = 0;
     for (const Contour &contour : contoursOf(*glyph))
