@@ -11,18 +11,6 @@ set(version ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_
 # The third-party libraries are copied and stripped here, so that the setup carries no
 # debugging sections (Debian's libstdc++-6.dll is 23 MB with them, 2 MB without).
 find_program(MINGW_STRIP NAMES x86_64-w64-mingw32-strip REQUIRED)
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
-                OUTPUT_VARIABLE libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libgcc_s_seh-1.dll
-                OUTPUT_VARIABLE libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
-find_file(LIBWINPTHREAD_DLL libwinpthread-1.dll
-          PATHS /usr/x86_64-w64-mingw32/lib NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-set(runtime_dlls ${libstdcxx} ${libgcc} ${LIBWINPTHREAD_DLL})
-foreach(dll IN LISTS runtime_dlls)
-    if(NOT EXISTS ${dll})
-        message(FATAL_ERROR "The compiler's runtime library ${dll} is missing")
-    endif()
-endforeach()
 
 set(qt_libs Qt6::Core Qt6::Gui Qt6::Widgets)
 set(qt_plugins platforms Qt6::QWindowsIntegrationPlugin styles Qt6::QWindowsVistaStylePlugin)
@@ -39,26 +27,27 @@ function(stage_stripped source destination)
         VERBATIM)
     set(staged_files ${staged_files} ${staged}/${destination} PARENT_SCOPE)
 endfunction()
-foreach(dll IN LISTS runtime_dlls)
+foreach(dll IN LISTS tarnivel_mingw_runtime)
     get_filename_component(name ${dll} NAME)
     stage_stripped(${dll} ${name})
 endforeach()
-foreach(lib IN LISTS qt_libs)
-    get_target_property(location ${lib} IMPORTED_LOCATION_RELEASE)
+
+# An imported Qt library or plugin, from its release build where it names one.
+function(stage_imported target folder)
+    get_target_property(location ${target} IMPORTED_LOCATION_RELEASE)
     if(NOT location)
-        get_target_property(location ${lib} IMPORTED_LOCATION)
+        get_target_property(location ${target} IMPORTED_LOCATION)
     endif()
     get_filename_component(name ${location} NAME)
-    stage_stripped(${location} ${name})
+    stage_stripped(${location} ${folder}${name})
+    set(staged_files ${staged_files} PARENT_SCOPE)
+endfunction()
+foreach(lib IN LISTS qt_libs)
+    stage_imported(${lib} "")
 endforeach()
 while(qt_plugins)
     list(POP_FRONT qt_plugins folder plugin)
-    get_target_property(location ${plugin} IMPORTED_LOCATION_RELEASE)
-    if(NOT location)
-        get_target_property(location ${plugin} IMPORTED_LOCATION)
-    endif()
-    get_filename_component(name ${location} NAME)
-    stage_stripped(${location} ${folder}/${name})
+    stage_imported(${plugin} ${folder}/)
 endwhile()
 
 # Qt's translations are data, the same on every system: the host's Hungarian file gives Yes

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QHeaderView>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>

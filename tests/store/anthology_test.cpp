@@ -39,7 +39,9 @@ namespace {
 
 using store::OpenFailure;
 using storetest::differences;
+using storetest::embeddedBytes;
 using storetest::Holder;
+using storetest::someoneElsesDatabase;
 
 enum class Disturbance {
     MissingResource,
@@ -170,12 +172,6 @@ QString pragma(sqlite3 *db, const char *name)
     return value;
 }
 
-QByteArray embeddedBytes()
-{
-    const std::optional<QByteArrayView> item = platform::embeddedItem(u"Resource_1"_s);
-    return item ? item->toByteArray() : QByteArray();
-}
-
 } // namespace
 
 class AnthologyTest : public QObject
@@ -209,7 +205,6 @@ private:
             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     }
     QByteArray databaseWithoutPoems();
-    QByteArray someoneElsesDatabase();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<testsupport::CurrentDirectory> m_current;
@@ -234,17 +229,6 @@ QByteArray AnthologyTest::databaseWithoutPoems()
     QTemporaryDir elsewhere;
     const QString path = elsewhere.filePath(u"other.db"_s);
     if (!testsupport::writeAnthologyFile(path, {}, false).isEmpty())
-        return {};
-    return testsupport::readFile(path);
-}
-
-// A database of the anthology's very form, so that only the file's identity tells it from
-// the working copy.
-QByteArray AnthologyTest::someoneElsesDatabase()
-{
-    QTemporaryDir elsewhere;
-    const QString path = elsewhere.filePath(u"other.db"_s);
-    if (!testsupport::writeAnthologyFile(path, testsupport::numberedRows(3)).isEmpty())
         return {};
     return testsupport::readFile(path);
 }

@@ -2,7 +2,29 @@
 
 #include "store/poemlist.h"
 
+#include "platform/files/embeddeditem.h"
+
+#include "tests/support/files.h"
+#include "tests/support/madeupanthology.h"
+
+#include <QTemporaryDir>
+
 namespace storetest {
+
+QByteArray embeddedBytes()
+{
+    const std::optional<QByteArrayView> item = platform::embeddedItem(QStringLiteral("Resource_1"));
+    return item ? item->toByteArray() : QByteArray();
+}
+
+QByteArray someoneElsesDatabase()
+{
+    QTemporaryDir elsewhere;
+    const QString path = elsewhere.filePath(QStringLiteral("other.db"));
+    if (!testsupport::writeAnthologyFile(path, testsupport::numberedRows(3)).isEmpty())
+        return {};
+    return testsupport::readFile(path);
+}
 
 QString differences(const TreeContents &actual, const TreeContents &expected)
 {

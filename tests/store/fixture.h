@@ -41,6 +41,13 @@ private:
     QProcess m_process;
 };
 
+// The database the program carries, which its working copy is written from.
+QByteArray embeddedBytes();
+
+// A database of the anthology's very form, with the engine's header, and other poems, so that
+// only the file's identity tells it from the working copy.
+QByteArray someoneElsesDatabase();
+
 // Reads the whole list (every batch) and yields the identifiers of its rows in list order.
 QList<qint64> allIds(store::PoemList &list);
 

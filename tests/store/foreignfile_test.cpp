@@ -3,12 +3,9 @@
 #include "store/anthology.h"
 #include "store/poemqueries.h"
 
-#include "platform/files/embeddeditem.h"
-
 #include "tests/support/cannotcheck.h"
 #include "tests/support/currentdirectory.h"
 #include "tests/support/files.h"
-#include "tests/support/madeupanthology.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +29,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using store::OpenFailure;
+using storetest::embeddedBytes;
+using storetest::someoneElsesDatabase;
 
 // A file at the working copy's name that is not, or not only, the program's own.
 enum class Foreign {
@@ -50,22 +49,6 @@ enum class Foreign {
 };
 
 constexpr uid_t nobody = 65534;
-
-QByteArray embeddedBytes()
-{
-    const std::optional<QByteArrayView> item = platform::embeddedItem(u"Resource_1"_s);
-    return item ? item->toByteArray() : QByteArray();
-}
-
-// A database of the anthology's very form, with the engine's header, and other poems.
-QByteArray someoneElsesDatabase()
-{
-    QTemporaryDir elsewhere;
-    const QString path = elsewhere.filePath(u"other.db"_s);
-    if (!testsupport::writeAnthologyFile(path, testsupport::numberedRows(3)).isEmpty())
-        return {};
-    return testsupport::readFile(path);
-}
 
 bool write(const QByteArray &path, const QByteArray &bytes)
 {

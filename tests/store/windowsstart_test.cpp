@@ -6,8 +6,6 @@
 #include "store/anthology.h"
 #include "store/poemqueries.h"
 
-#include "platform/files/embeddeditem.h"
-
 #include "tests/support/cannotcheck.h"
 #include "tests/support/currentdirectory.h"
 #include "tests/support/files.h"
@@ -32,13 +30,8 @@ namespace {
 
 using store::OpenFailure;
 using storetest::differences;
+using storetest::embeddedBytes;
 using storetest::treeContents;
-
-QByteArray embeddedBytes()
-{
-    const std::optional<QByteArrayView> item = platform::embeddedItem(u"Resource_1"_s);
-    return item ? item->toByteArray() : QByteArray();
-}
 
 std::wstring native(const QString &path)
 {
