@@ -17,9 +17,9 @@ prefixes=$("$here/tools/windows/toolchain.sh" | tail -n1)
 toolchain_done=$(seconds)
 
 # The same configuration as tools/test-windows.sh, so that both may share one build folder.
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
-    "-DTARNIVEL_MINGW_PREFIXES=$prefixes" -DCMAKE_BUILD_TYPE=Release -DTARNIVEL_WERROR=ON \
-    >/dev/null
+# shellcheck source=tools/windows/configure.sh
+source "$here/tools/windows/configure.sh"
+configure_windows_build "$here" "$build" "$prefixes"
 cmake --build "$build" --parallel "${TARNIVEL_JOBS:-6}" --target Tarnivel windows_runtime
 (cd "$build" && cpack >/dev/null)
 package_done=$(seconds)

@@ -13,9 +13,9 @@ start=$(seconds)
 prefixes=$("$here/tools/windows/toolchain.sh" | tail -n1)
 toolchain_done=$(seconds)
 
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
-    "-DTARNIVEL_MINGW_PREFIXES=$prefixes" -DCMAKE_BUILD_TYPE=Release -DTARNIVEL_WERROR=ON \
-    >/dev/null
+# shellcheck source=tools/windows/configure.sh
+source "$here/tools/windows/configure.sh"
+configure_windows_build "$here" "$build" "$prefixes"
 cmake --build "$build" --parallel "${TARNIVEL_JOBS:-$(nproc)}"
 build_done=$(seconds)
 

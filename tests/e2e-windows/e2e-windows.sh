@@ -21,6 +21,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 # shellcheck source=../../tools/xdisplay.sh
 . "$top/tools/xdisplay.sh"
+# shellcheck source=../e2e/driving.sh
+. "$top/tests/e2e/driving.sh"
+# Wine starts its programs more slowly.
+wait_seconds=30
 shots=${E2E_SCREENSHOTS:-}
 passed=0
 failed=0
@@ -58,25 +62,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# cannot_check REASON: a check that a missing tool keeps from running fails under CI, where a
-# skip would let the run pass without it, and is left out elsewhere.
-cannot_check() {
-    if [ -n "${CI:-}" ]; then
-        echo "    cannot check: $1" >&2
-        return 1
-    fi
-    echo "    (cannot check here: $1; skipped)" >&2
-    return 0
-}
-
-check() { # check DESCRIPTION CONDITION...
-    local what=$1
-    shift
-    if "$@"; then return 0; fi
-    echo "    not so: $what" >&2
-    return 1
-}
-
 # same WHAT EXPECTED ACTUAL: a check of two texts that shows both when they differ.
 same() {
     [ "$2" = "$3" ] && return 0
@@ -90,40 +75,6 @@ same() {
 # line ends.
 win() { wine_hu "$@" 2>/dev/null | tr -d '\r'; }
 unix_path() { wine_hu winepath -u "$1" 2>/dev/null | tr -d '\r'; }
-
-# wait_window REGEX [SECONDS]: prints the id of the first visible window whose name matches.
-wait_window() {
-    local id
-    for _ in $(seq $((${2:-30} * 10))); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    echo "    no window '$1'; windows now: $(for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do xdotool getwindowname "$w"; done | sort -u | tr '\n' '|')" >&2
-    return 1
-}
-
-# wait_gone PID [SECONDS]: waits for the process to end and sets status to its exit status.
-wait_gone() {
-    status="still running"
-    for _ in $(seq $((${2:-30} * 10))); do
-        if ! kill -0 "$1" 2>/dev/null; then
-            wait "$1"
-            status=$?
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
-press() { # press WINDOW KEYS...
-    local window=$1
-    shift
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
-    sleep 0.2
-    xdotool key --clearmodifiers "$@"
-}
 
 click() { # click WINDOW X Y [REPEAT]
     xdotool windowactivate --sync "$1" >/dev/null 2>&1

@@ -11,6 +11,8 @@ database=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../tools/xdisplay.sh
 . "$here/../../tools/xdisplay.sh"
+# shellcheck source=driving.sh
+. "$here/driving.sh"
 workdir=$(mktemp -d)
 shots=${E2E_SCREENSHOTS:-}
 passed=0
@@ -39,32 +41,6 @@ start_accessibility() {
     sleep 1
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
     export E2E_A11Y=1
-}
-
-# wait_window REGEX [SECONDS]: prints the id of the first visible window whose name matches.
-wait_window() {
-    local id
-    for _ in $(seq $((${2:-20} * 10))); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    echo "    windows now: $(for w in $(xdotool search --name . 2>/dev/null); do xdotool getwindowname "$w"; done | sort -u | tr '\n' '|')" >&2
-    return 1
-}
-
-# wait_gone PID [SECONDS]: waits for the process to end and sets status to its exit status.
-wait_gone() {
-    status="still running"
-    for _ in $(seq $((${2:-20} * 10))); do
-        if ! kill -0 "$1" 2>/dev/null; then
-            wait "$1"
-            status=$?
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
 }
 
 # start_main: starts the program and waits for its main window; sets the caller's pid and
@@ -109,14 +85,6 @@ enter_search_term() {
     xdotool type --delay 30 "$2"
 }
 
-press() { # press WINDOW KEYS...
-    local window=$1
-    shift
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
-    sleep 0.2
-    xdotool key --clearmodifiers "$@"
-}
-
 shot() { # shot NAME [WINDOW]
     [ -n "$shots" ] || return 0
     mkdir -p "$shots"
@@ -138,14 +106,6 @@ wait_icon() {
         sleep 0.1
     done
     echo "    icon sizes now: $(icon_sizes "$1")" >&2
-    return 1
-}
-
-check() { # check DESCRIPTION CONDITION...
-    local what=$1
-    shift
-    if "$@"; then return 0; fi
-    echo "    not so: $what" >&2
     return 1
 }
 

@@ -3,12 +3,6 @@
 # refused as a network file system refuses it, and while another process swaps names at the
 # end. Every file that is not the program's own keeps its bytes, owner and names.
 
-# cannot_check REASON: a check this machine cannot make fails under CI and passes elsewhere.
-cannot_check() {
-    echo "    cannot check: $1" >&2
-    [ -z "${CI:-}" ]
-}
-
 # owned_tree_state: tree_state with each entry's owner.
 owned_tree_state() {
     tree_state
