@@ -380,19 +380,27 @@ register_open_handler() {
     opened=$WINEPREFIX/drive_c/users/Public/opened.txt
 }
 
+# opened_count N: waits up to ten seconds for the shell to have been given N addresses.
+opened_count() {
+    for _ in $(seq 50); do
+        [ "$(wc -l <"$opened" 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 case_about_links_reach_the_shell() {
     register_open_handler || return 1
     press "$window" alt+l b
     sleep 0.5
     shot windows-about "$window"
-    # The main web address, then the e-mail line.
-    click "$window" 345 336
-    click "$window" 345 281
+    # The main web address, then the e-mail line, each clicked in the middle of its text once
+    # the shell has taken the one before, as a user clicks again once the browser is up.
+    click "$window" 345 327
+    opened_count 1
+    click "$window" 345 271
+    opened_count 2
     local shown
-    for _ in $(seq 50); do
-        [ "$(wc -l <"$opened" 2>/dev/null)" = 2 ] && break
-        sleep 0.2
-    done
     shown=$(tr -d '\r' <"$opened" 2>/dev/null | sed 's/ *$//')
     same "addresses given to the shell" \
         "https://www.example.com/"$'\n'"mailto:kerekes.bence@example.com" "$shown" || return 1
